@@ -1,0 +1,11 @@
+// Every command of the run-time, for the course program.
+#pragma once
+
+#include "engine/clock.h"
+#include "engine/condition.h"
+#include "engine/numeric.h"
+#include "engine/startup.h"
+#include "engine/strings.h"
+#include "engine/symbols.h"
+#include "engine/tokens.h"
+#include "frames/frames.h"

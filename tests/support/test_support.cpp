@@ -1,0 +1,92 @@
+#include "support/test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/settings.h"
+#include "engine/symbols.h"
+#include "frames/frames.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "screen/screen_state.h"
+
+namespace kvtest {
+namespace {
+RecordingHost theHost;
+}
+
+RecordingHost& freshRunTime() {
+    pc::setHost(theHost);
+    pc::useVirtualClock(pc::DateTime{2026, 12, 21, 15, 4, 5, 6});
+    kv::closeFrameFiles();
+    kv::resetSymbols();
+    kv::resetScreenState();
+    const std::string record = settingsRecord();
+    kv::takeSettings(reinterpret_cast<const unsigned char*>(record.data()), static_cast<int>(record.size()));
+    theHost.output.clear();
+    theHost.presents = 0;
+    return theHost;
+}
+
+std::string takeOutput() {
+    std::string output;
+    output.swap(theHost.output);
+    return output;
+}
+
+std::string makeTempDirectory() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kvtest-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string readFileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string settingsRecord(char frameTerminator, const std::string& printTarget) {
+    // C, reserved, print target, demoDelay 050, enterKey 013, altKey 032, mark ^,
+    // key mode N, reserved, scan codes 073 and 081, the single-line border,
+    // flushKeys N, the terminator.
+    std::string record = "C      " + printTarget.substr(0, 3) + "050013032^N 073   081218196191179192217N";
+    record += frameTerminator;
+    return record;
+}
+
+void writeFrameFiles(const std::string& base, const std::vector<std::optional<std::string>>& frames,
+                     char terminator) {
+    std::string text, index;
+    for (const auto& frame : frames) {
+        char entry[16];
+        if (frame) {
+            std::snprintf(entry, sizeof entry, "%7zu\r\n", text.size());
+            text += *frame;
+            text += terminator;
+        } else {
+            std::snprintf(entry, sizeof entry, "%7s\r\n", "-1");
+        }
+        index += entry;
+    }
+    writeFile(base + ".FRM", text);
+    writeFile(base + ".IND", index);
+}
+
+void attachFrames(const std::string& base) {
+    kv::closeFrameFiles();
+    kv::attachFrameFiles(pc::openFile((base + ".FRM").c_str()), pc::openFile((base + ".IND").c_str()));
+}
+
+}  // namespace kvtest

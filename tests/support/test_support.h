@@ -1,0 +1,56 @@
+// Helpers the run-time tests share: a host that records standard output and
+// turns the end of the program into an exception, fresh run-time state, and
+// small course files written to a temporary directory.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace kvtest {
+
+struct ProgramEnded : std::runtime_error {
+    int status;
+    explicit ProgramEnded(int s) : std::runtime_error("program ended"), status(s) {}
+};
+
+class RecordingHost final : public pc::Host {
+public:
+    std::string output;
+    int presents = 0;
+    void writeOutput(const char* bytes, std::size_t count) override { output.append(bytes, count); }
+    void present() override { ++presents; }
+    void sleep(int) override {}
+    void endProgram(int status) override { throw ProgramEnded(status); }
+};
+
+// Installs a RecordingHost and a virtual clock, and empties the run-time's
+// tables, as start-up would. Returns the host, whose output starts empty.
+RecordingHost& freshRunTime();
+
+// Takes what was written to standard output since the last call.
+std::string takeOutput();
+
+// A directory of its own under the system's temporary directory.
+std::string makeTempDirectory();
+
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFileText(const std::string& path);
+
+// A 51-byte settings record with the given frame terminator and print target;
+// the other fields hold the course's usual values.
+std::string settingsRecord(char frameTerminator = '\x1a', const std::string& printTarget = "PRT");
+
+// Writes <base>.FRM and <base>.IND holding `frames` (frame number i is frames[i];
+// an empty optional entry is written as -1).
+void writeFrameFiles(const std::string& base, const std::vector<std::optional<std::string>>& frames,
+                     char terminator = '\x1a');
+
+// Opens <base>.FRM and <base>.IND as the run-time's frame files (closing any
+// that were open).
+void attachFrames(const std::string& base);
+
+}  // namespace kvtest
