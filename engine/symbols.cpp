@@ -69,9 +69,14 @@ int findSymbol(const char* reference) {
         }
     }
 
-    for (int index = 0; index < symbolCount; index += SymbolTable[index].count) {
+    // Entry names are NUL-padded to their 7 bytes, so one fixed-size compare
+    // against the padded name decides; a name over 6 characters matches none.
+    char key[kNameLimit + 1] = {};
+    const std::size_t nameLength = std::strlen(work);
+    if (nameLength <= kNameLimit) std::memcpy(key, work, nameLength);
+    for (int index = 0; nameLength <= kNameLimit && index < symbolCount; index += SymbolTable[index].count) {
         const SymbolEntry& entry = SymbolTable[index];
-        if (std::strcmp(entry.name, work) == 0) {
+        if (std::memcmp(entry.name, key, sizeof key) == 0) {
             // A partly declared array (the table filled up) has fewer entries than
             // its count, so the end of the table bounds the subscript too.
             if (subscript < 0 || subscript >= entry.count || index + subscript >= symbolCount) return -1;

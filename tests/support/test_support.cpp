@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -16,6 +17,20 @@
 namespace kvtest {
 namespace {
 RecordingHost theHost;
+
+// Temporary directories made by the tests, removed when the program ends.
+struct TempDirectories {
+    std::vector<std::string> paths;
+    ~TempDirectories() {
+        std::error_code ignored;
+        for (const auto& path : paths) std::filesystem::remove_all(path, ignored);
+    }
+} tempDirectories;
+}
+
+void RecordingHost::sleep(int hundredths) {
+    sleeps.push_back(hundredths);
+    pc::nullHost().sleep(hundredths);
 }
 
 RecordingHost& freshRunTime() {
@@ -28,6 +43,7 @@ RecordingHost& freshRunTime() {
     kv::takeSettings(reinterpret_cast<const unsigned char*>(record.data()), static_cast<int>(record.size()));
     theHost.output.clear();
     theHost.presents = 0;
+    theHost.sleeps.clear();
     return theHost;
 }
 
@@ -41,6 +57,7 @@ std::string makeTempDirectory() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kvtest-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    tempDirectories.paths.push_back(pattern);
     return pattern;
 }
 

@@ -21,9 +21,10 @@ class RecordingHost final : public pc::Host {
 public:
     std::string output;
     int presents = 0;
+    std::vector<int> sleeps;  // every sleep asked for, in hundredths
     void writeOutput(const char* bytes, std::size_t count) override { output.append(bytes, count); }
     void present() override { ++presents; }
-    void sleep(int) override {}
+    void sleep(int hundredths) override;
     void endProgram(int status) override { throw ProgramEnded(status); }
 };
 

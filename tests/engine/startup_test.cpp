@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/commands.h"
+#include "engine/settings.h"
+#include "platform/files.h"
+#include "platform/video.h"
+#include "screen/screen_state.h"
+#include "support/test_support.h"
+
+using namespace kv;
+
+namespace {
+
+// A course directory with the three files; `settings` is the whole CFG.
+struct Course {
+    std::string directory = kvtest::makeTempDirectory();
+    std::string base = directory + "/COURSE";
+    explicit Course(const std::string& settings = kvtest::settingsRecord()) {
+        kvtest::writeFile(base + ".CFG", settings);
+        kvtest::writeFrameFiles(base, {"hello"});
+    }
+};
+
+// Runs start-up; the end of the program comes back as its status.
+int runStartUp(const std::string& base, CourseProgram course) {
+    try {
+        startUp(base.c_str(), course);
+    } catch (const kvtest::ProgramEnded& ended) {
+        return ended.status;
+    }
+    return -1;  // start-up returned: the course program returned
+}
+
+void fillScreenWith(char c) {
+    for (std::size_t i = 0; i < 4000; i += 2) pc::cgaMemory()[i] = static_cast<std::uint8_t>(c);
+}
+
+bool screenIsBlankWithNormalAttribute() {
+    for (std::size_t i = 0; i < 4000; i += 2)
+        if (pc::cgaMemory()[i] != ' ' || pc::cgaMemory()[i + 1] != 7) return false;
+    return true;
+}
+
+TEST(StartUp, AFailedOpenNamesTheFileAndEndsBeforeTheScreenIsTouched) {
+    struct Case {
+        const char* missing;  // extension removed from the course
+        const char* named;
+    } cases[] = {{".CFG", ".CFG"}, {".FRM", ".FRM"}, {".IND", ".IND"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing);
+        kvtest::freshRunTime();
+        Course course;
+        ::unlink((course.base + c.missing).c_str());
+        fillScreenWith('Z');
+        EXPECT_EQ(runStartUp(course.base, nullptr), kExitOpenFailed);
+        EXPECT_EQ(kvtest::takeOutput(), "\nUnable to open " + course.base + c.named);
+        EXPECT_EQ(pc::cgaMemory()[0], 'Z');
+    }
+}
+
+TEST(StartUp, BaseNamesAreRefusedWhenTheyCannotNameTheFiles) {
+    kvtest::freshRunTime();
+    EXPECT_EQ(runStartUp("", nullptr), kExitOpenFailed);
+    EXPECT_EQ(kvtest::takeOutput(), "\nUnable to open .CFG");
+
+    // Eleven characters do not fit the name buffers even where the files exist.
+    Course course;
+    const std::string longBase = course.directory + "/ELEVENCHARS";
+    kvtest::writeFile(longBase + ".CFG", kvtest::settingsRecord());
+    kvtest::writeFrameFiles(longBase, {"x"});
+    EXPECT_EQ(runStartUp(longBase, nullptr), kExitOpenFailed);
+    EXPECT_EQ(kvtest::takeOutput(), "\nUnable to open " + longBase + ".CFG");
+
+    // A directory or a pipe where a course file should be is not opened.
+    ::unlink((course.base + ".CFG").c_str());
+    ::mkdir((course.base + ".CFG").c_str(), 0755);
+    EXPECT_EQ(runStartUp(course.base, nullptr), kExitOpenFailed);
+    ::unlink((course.base + ".FRM").c_str());
+    ::mkfifo((course.base + ".FRM").c_str(), 0644);
+    EXPECT_EQ(pc::openFile((course.base + ".FRM").c_str()), -1);
+}
+
+CourseProgram courseThatLooks = [] {
+    // What the course finds when its first statement runs.
+    EXPECT_EQ(pc::videoState().cursorFirst, pc::kCursorHidden);
+    EXPECT_EQ(pc::videoState().cursorLast, 13);
+    EXPECT_EQ(pc::videoState().cursorRow, 0);
+    EXPECT_TRUE(screenIsBlankWithNormalAttribute());
+    EXPECT_EQ(ModeLetter, 'T');
+    EXPECT_EQ(inputCursorEndLine, 7);
+    EXPECT_EQ(symbolCount, 0);
+    readFrame(0);
+    EXPECT_STREQ(FrameBuffer, "hello");
+    ENDRUN("1");
+};
+
+TEST(StartUp, ClearsTheScreenOpensTheFramesAndRunsTheCourse) {
+    kvtest::freshRunTime();
+    Course course;
+    fillScreenWith('Z');
+    DCLNUM(100, "0,1,LEFT");  // start-up empties the table
+    EXPECT_EQ(runStartUp(course.base, courseThatLooks), 1);
+    EXPECT_EQ(kvtest::takeOutput(), "");
+    // ENDRUN: text mode, a normal cursor, the frame files closed.
+    EXPECT_EQ(pc::getVideoMode(), 3);
+    EXPECT_EQ(pc::videoState().cursorFirst, 7);
+    EXPECT_EQ(pc::videoState().cursorLast, 7);
+    readFrame(0);
+    EXPECT_EQ(kvtest::takeOutput(), "\nERROR, FRAME 0 NOT FOUND");
+}
+
+TEST(StartUp, ABaseNameMayCarryADirectoryAndDrivesMeanThatDirectory) {
+    kvtest::freshRunTime();
+    Course course;
+    EXPECT_EQ(runStartUp(course.base, [] { ENDRUN("1"); }), 1);
+    EXPECT_EQ(std::string(courseName()), "COURSE");
+    char path[256];
+    ASSERT_TRUE(courseFilePath("B:PAGE1.PIC", path, sizeof path));
+    EXPECT_EQ(std::string(path), course.directory + "/PAGE1.PIC");
+    ASSERT_TRUE(courseFilePath("KOV9.CMP", path, sizeof path));
+    EXPECT_EQ(std::string(path), course.directory + "/KOV9.CMP");
+    EXPECT_FALSE(courseFilePath("B:PAGE1.PIC", path, 8));
+}
+
+TEST(StartUp, EndrunExitsWithTheValueOfItsOperand) {
+    struct Case {
+        const char* operand;
+        int status;
+    } cases[] = {{"1", 1}, {"************", 0}, {"0", 0}, {"", 0}, {"258", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operand);
+        kvtest::freshRunTime();
+        Course course;
+        static const char* operand;
+        operand = c.operand;
+        EXPECT_EQ(runStartUp(course.base, [] { ENDRUN(operand); }), c.status);
+    }
+}
+
+TEST(StartUp, NumericSettingsFollowTheNumberRule) {
+    struct Case {
+        const char* field;
+        std::int16_t value;
+    } cases[] = {{"013", 13}, {" 13", 13}, {"13 ", 13}, {"abc", 0}, {"-05", -5}, {"+7x", 7}, {"   ", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        std::string record = kvtest::settingsRecord();
+        record.replace(13, 3, c.field);  // enterKey
+        record.replace(46, 3, c.field);  // borderBottomRight
+        takeSettings(reinterpret_cast<const unsigned char*>(record.data()), 51);
+        EXPECT_EQ(settings.enterKey, c.value);
+        EXPECT_EQ(settings.borderBottomRight, c.value);
+    }
+}
+
+TEST(StartUp, EverySettingIsTakenFromItsBytes) {
+    const std::string record = "M123456LPT099013032#L 073   081201205187186200188N~";
+    takeSettings(reinterpret_cast<const unsigned char*>(record.data()), 51);
+    EXPECT_EQ(settings.displayType, 'M');
+    EXPECT_STREQ(settings.reserved, "123456");
+    EXPECT_TRUE(printsToPrinter());
+    EXPECT_EQ(settings.demoDelay, 99);
+    EXPECT_EQ(settings.enterKey, 13);
+    EXPECT_EQ(settings.altKey, 32);
+    EXPECT_EQ(settings.highlightMark, '#');
+    EXPECT_EQ(settings.keyMode, 'L');
+    EXPECT_EQ(settings.scanCodeTwelve, 73);
+    EXPECT_EQ(settings.scanCodeEleven, 81);
+    const std::int16_t border[] = {settings.borderTopLeft,    settings.borderHorizontal, settings.borderTopRight,
+                                   settings.borderVertical,   settings.borderBottomLeft, settings.borderBottomRight};
+    const std::int16_t expected[] = {201, 205, 187, 186, 200, 188};
+    EXPECT_TRUE(std::equal(std::begin(border), std::end(border), std::begin(expected)));
+    EXPECT_EQ(settings.flushKeys, 'N');
+    EXPECT_EQ(settings.frameTerminator, '~');
+}
+
+TEST(StartUp, ShortAndLongSettingsFiles) {
+    // Missing bytes read as blanks: with the terminator itself a blank, frames
+    // end at their first blank.
+    kvtest::freshRunTime();
+    Course shortCourse(kvtest::settingsRecord().substr(0, 20));
+    kvtest::writeFrameFiles(shortCourse.base, {"two words"}, ' ');
+    EXPECT_EQ(runStartUp(shortCourse.base, [] {
+                  EXPECT_EQ(settings.keyMode, ' ');
+                  EXPECT_EQ(settings.frameTerminator, ' ');
+                  EXPECT_EQ(settings.borderTopLeft, 0);
+                  readFrame(0);
+                  EXPECT_STREQ(FrameBuffer, "two");
+                  ENDRUN("1");
+              }),
+              1);
+
+    // Bytes past the record are not read; an empty file is all blanks.
+    Course longCourse(kvtest::settingsRecord('@') + "trailing bytes");
+    EXPECT_EQ(runStartUp(longCourse.base, [] {
+                  EXPECT_EQ(settings.frameTerminator, '@');
+                  ENDRUN("1");
+              }),
+              1);
+    Course emptyCourse("");
+    EXPECT_EQ(runStartUp(emptyCourse.base, [] {
+                  EXPECT_EQ(settings.displayType, ' ');
+                  ENDRUN("1");
+              }),
+              1);
+}
+
+TEST(StartUp, ThePrintStreamGoesToThePrinterOrToAFileBesideTheCourse) {
+    kvtest::freshRunTime();
+    {
+        Course course(kvtest::settingsRecord('\x1a', "PRT"));
+        kvtest::writeFile(course.base + ".PRT", "old contents");
+        runStartUp(course.base, [] {
+            EXPECT_GE(printStream(), 0);
+            ENDRUN("1");
+        });
+        EXPECT_EQ(kvtest::readFileText(course.base + ".PRT"), "");  // replaced by an empty file
+    }
+    {
+        Course course(kvtest::settingsRecord('\x1a', "lpt"));  // lower case names a file
+        runStartUp(course.base, [] { ENDRUN("1"); });
+        EXPECT_EQ(::access((course.base + ".lpt").c_str(), F_OK), 0);
+    }
+    {
+        // The printer keeps what it printed before.
+        Course course(kvtest::settingsRecord('\x1a', "LPT"));
+        const std::string printer = course.directory + "/printer.txt";
+        kvtest::writeFile(printer, "earlier page\f");
+        pc::setPrinterPath(printer.c_str());
+        runStartUp(course.base, [] {
+            EXPECT_GE(printStream(), 0);
+            ENDRUN("1");
+        });
+        pc::setPrinterPath(nullptr);
+        EXPECT_EQ(kvtest::readFileText(printer), "earlier page\f");
+        // Without a printer the run goes on without a stream.
+        runStartUp(course.base, [] {
+            EXPECT_EQ(printStream(), -1);
+            ENDRUN("1");
+        });
+    }
+    {
+        // A target that would leave the course's directory names nothing.
+        Course course(kvtest::settingsRecord('\x1a', "/.."));
+        runStartUp(course.base, [] {
+            EXPECT_EQ(printStream(), -1);
+            ENDRUN("1");
+        });
+    }
+    EXPECT_EQ(kvtest::takeOutput(), "");
+}
+
+// The whole way through in a child process of its own, on the host that writes
+// to file descriptor 1: declarations, arithmetic, conditions, strings, frames,
+// messages and the exit status.
+void statementSequence() {
+    DCLNUM(100, "-32000,32000,X,ITEM,REMAIN");
+    DCLSTR(100, 2000, "4,S,KEY,NULL");
+    DCLSTR(100, 2000, "47,KEYSTR,TEMPAR");
+    GETFRM("KEYSTR,0");
+    SETNUM("3,ITEM");
+    SUBSTR("KEY,KEYSTR,ITEM,ITEM");
+    SETSTR("S,\"C\"");
+    OVLSTR("TEMPAR,S,ITEM");
+    COMPUT("REMAIN,1800,ITEM,100,*,-,60,/,1,+");
+    if (IFTEST(2, "S,=,KEY,&,REMAIN,=,26,&,TEMPAR,=,NULL")) INCNUM("X");  // TEMPAR's first byte is still NUL
+    COMPUT("X,32001");  // out of range: a message, X unchanged
+    GETFRM("S,[1]1");
+    SUBSTR("KEY,TEMPAR,3,3");
+    if (IFTEST(2, "S,=,\"250\",&,X,=,1,&,KEY,=,\"C\"")) ENDRUN("1");
+    ENDRUN("0");
+}
+
+TEST(StartUp, AStatementSequenceRunsEndToEndInItsOwnProcess) {
+    Course course;
+    kvtest::writeFrameFiles(course.base, {"ABCDE", "@200@@250@"});
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        ::close(pipeEnds[0]);
+        pc::setHost(pc::nullHost());
+        startUp(course.base.c_str(), statementSequence);
+        ::_exit(99);
+    }
+    ::close(pipeEnds[1]);
+    std::string output;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) output.append(buffer, got);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(output, "\nCOMPUT ERROR, illegal value, X =32001");
+}
+
+}  // namespace
