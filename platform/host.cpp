@@ -27,6 +27,9 @@ public:
         while (::nanosleep(&pause, &pause) != 0 && errno == EINTR) {
         }
     }
+    bool waitForKey() override { return false; }
+    void pollInput() override {}
+    void tone(int, int) override {}
     void endProgram(int) override {}
 };
 

@@ -1,7 +1,13 @@
 // The emulated PC's video adapter: its memory in the PC's own layout and the
-// video services the run-time calls. Text cells live at B800h as a character
-// byte then an attribute byte, row after row; every host renders from this same
-// memory.
+// video services the run-time calls. Every host renders from this same memory.
+//
+//   text modes (0-3)  B800:0000, a character byte then an attribute byte per
+//                     cell, row after row (40 or 80 cells a row, 25 rows)
+//   modes 4-6 (CGA)   B800:0000, two banks of 8 KiB: even dot rows in bank 0,
+//                     odd rows in bank 1, 80 bytes a row; mode 6 has 8 dots a
+//                     byte (1 bit each), modes 4 and 5 have 4 (2 bits each);
+//                     the leftmost dot in the high bits
+//   modes 7 and up    A000:0000, one plane of 80 bytes a dot row, 1 bit a dot
 #pragma once
 
 #include <cstddef>
@@ -10,43 +16,74 @@
 namespace pc {
 
 constexpr unsigned kCgaSegment = 0xB800;
-constexpr std::size_t kCgaMemoryBytes = 0x4000;  // 16 KiB at B800:0000
+constexpr unsigned kEgaSegment = 0xA000;
+constexpr std::size_t kCgaMemoryBytes = 0x4000;   // 16 KiB
+constexpr std::size_t kEgaMemoryBytes = 0x10000;  // 64 KiB
+constexpr std::size_t kCgaBankBytes = 0x2000;
+constexpr std::size_t kCgaShownBankBytes = 8000;  // 100 rows; the rest of a bank is not shown
+constexpr int kBytesPerDotRow = 80;
+constexpr int kCgaDotRows = 200;
 constexpr int kTextRows = 25;
-constexpr int kBytesPerCell = 2;                 // character, then attribute
+constexpr int kBytesPerCell = 2;                  // character, then attribute
+constexpr int kCellDots = 8;                      // a text cell is 8 x 8 dots in graphics modes
 constexpr std::uint8_t kBlank = ' ';
-constexpr std::uint8_t kNormalAttribute = 0x07;  // light grey on black
+constexpr std::uint8_t kNormalAttribute = 0x07;   // light grey on black
+constexpr int kXorBit = 0x80;                     // colour bit 7: XOR the dots instead of setting them
 
 // A cursor shape whose first line has this bit is not shown.
 constexpr int kCursorHidden = 0x20;
 
+enum class VideoKind { Text, Cga4, Cga2, Ega };
+
 struct VideoState {
-    int mode;          // the number last given to setVideoMode
-    int columns;       // text columns of the mode: 40 or 80
+    int mode;          // the number last given to setVideoMode (its low 8 bits)
+    VideoKind kind;
+    int columns;       // text columns: 40 or 80
+    int dotColumns;    // dots a row in the graphics modes: 320 or 640 (0 in text)
+    int dotRows;       // dot rows in the graphics modes: 200, or 350 in the EGA high modes
     int cursorRow;     // cursor of display page 0
     int cursorColumn;
     int cursorFirst;   // cursor shape: first and last scan line
     int cursorLast;
+    int palette;       // the four-colour mode's palette: 0 or 1
+    int background;    // the background (and, in mode 6, foreground) colour register
 };
 
-// B800:0000 onwards.
-std::uint8_t* cgaMemory();
+std::uint8_t* cgaMemory();  // B800:0000
+std::uint8_t* egaMemory();  // A000:0000
 const VideoState& videoState();
 
-// True in the text modes (0 to 3 and 7).
+// Mode kinds by number.
+VideoKind kindOfMode(int mode);
 bool isTextMode(int mode);
 
-// Byte offset of a text cell in the CGA memory.
 constexpr std::size_t textCellOffset(int row, int column, int columns) {
     return static_cast<std::size_t>((row * columns + column) * kBytesPerCell);
 }
 
+// Offset in the CGA memory of the byte holding dot row y, byte column b.
+constexpr std::size_t cgaRowOffset(int y, int byteColumn) {
+    return static_cast<std::size_t>((y & 1) * kCgaBankBytes + (y >> 1) * kBytesPerDotRow + byteColumn);
+}
+
 // BIOS video services.
-void setVideoMode(int mode);                        // 00h: the mode is set and the screen cleared
+void setVideoMode(int mode);                        // 00h: the mode is set and the memory cleared
 int getVideoMode();                                 // 0Fh
 void setCursorShape(int first, int last);           // 01h
 void setCursorPosition(int row, int column);        // 02h, page 0
 // 06h/07h with a line count of 0: every cell of the rectangle, corners included,
-// becomes a blank with the attribute. Parts off the screen are clipped.
+// becomes a blank with the attribute (in a graphics mode its dots take the
+// colour of the attribute). Parts off the screen are clipped.
 void blankRectangle(int top, int left, int bottom, int right, int attribute);
+// 09h: `count` cells from the cursor on get the character with the attribute;
+// the cursor does not move. In a graphics mode the character is drawn from the
+// font in the attribute's colour on background dots, XORed when bit 7 is set.
+// Cells past the end of the screen are not written.
+void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count);
+void selectPalette(int palette);                    // 0Bh, BH = 1
+void setBackgroundColour(int colour);               // 0Bh, BH = 0
+// 0Ch and 0Dh: dots outside the screen are not written and read as 0.
+void writeDot(int y, int x, int colour);
+int readDot(int y, int x);
 
 }  // namespace pc

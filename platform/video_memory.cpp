@@ -1,19 +1,29 @@
-#include "platform/video.h"
+#include "platform/video_state.h"
 
 namespace pc {
 namespace {
 
 std::uint8_t theCgaMemory[kCgaMemoryBytes];
+std::uint8_t theEgaMemory[kEgaMemoryBytes];
 
 }  // namespace
 
 // The state at power-on: 80-column colour text, cursor at the top left as two
-// underline scan lines.
-VideoState theVideoState{3, 80, 0, 0, 6, 7};
+// underline scan lines, palette 1.
+VideoState theVideoState{3, VideoKind::Text, 80, 0, 0, 0, 0, 6, 7, 1, 0};
 
 std::uint8_t* cgaMemory() { return theCgaMemory; }
+std::uint8_t* egaMemory() { return theEgaMemory; }
 const VideoState& videoState() { return theVideoState; }
 
-bool isTextMode(int mode) { return (mode >= 0 && mode <= 3) || mode == 7; }
+VideoKind kindOfMode(int mode) {
+    mode &= 0xFF;
+    if (mode <= 3) return VideoKind::Text;
+    if (mode == 6) return VideoKind::Cga2;
+    if (mode <= 5) return VideoKind::Cga4;
+    return VideoKind::Ega;
+}
+
+bool isTextMode(int mode) { return kindOfMode(mode) == VideoKind::Text; }
 
 }  // namespace pc

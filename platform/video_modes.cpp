@@ -5,8 +5,6 @@
 namespace pc {
 namespace {
 
-int columnsOfMode(int mode) { return mode == 0 || mode == 1 ? 40 : 80; }
-
 void clearTextMemory() {
     std::uint8_t* memory = cgaMemory();
     for (std::size_t offset = 0; offset + 1 < kCgaMemoryBytes; offset += kBytesPerCell) {
@@ -18,14 +16,25 @@ void clearTextMemory() {
 }  // namespace
 
 void setVideoMode(int mode) {
-    theVideoState.mode = mode;
-    theVideoState.columns = columnsOfMode(mode);
-    theVideoState.cursorRow = 0;
-    theVideoState.cursorColumn = 0;
-    if (isTextMode(mode))
+    mode &= 0xFF;
+    VideoState& v = theVideoState;
+    v.mode = mode;
+    v.kind = kindOfMode(mode);
+    v.columns = mode <= 1 || mode == 4 || mode == 5 || mode == 0x0D ? 40 : 80;
+    v.cursorRow = v.cursorColumn = 0;
+    switch (v.kind) {
+        case VideoKind::Text: v.dotColumns = 0; v.dotRows = 0; break;
+        case VideoKind::Cga4: v.dotColumns = 320; v.dotRows = kCgaDotRows; break;
+        case VideoKind::Cga2: v.dotColumns = 640; v.dotRows = kCgaDotRows; break;
+        // One plane of 640 dots a row; the high-resolution modes have 350 rows.
+        case VideoKind::Ega: v.dotColumns = 640; v.dotRows = mode == 0x0F || mode == 0x10 ? 350 : kCgaDotRows; break;
+    }
+    if (v.kind == VideoKind::Text) {
         clearTextMemory();
-    else
+    } else {
         std::memset(cgaMemory(), 0, kCgaMemoryBytes);
+        std::memset(egaMemory(), 0, kEgaMemoryBytes);
+    }
 }
 
 int getVideoMode() { return theVideoState.mode; }

@@ -1,22 +1,53 @@
 #include <algorithm>
+#include <cstring>
 
 #include "platform/video_state.h"
 
 namespace pc {
+namespace {
+
+// A byte of dots all in `colour` for the mode.
+std::uint8_t solidByte(VideoKind kind, int colour) {
+    if (kind == VideoKind::Cga4) return static_cast<std::uint8_t>((colour & 3) * 0x55);
+    return colour & 1 ? 0xFF : 0x00;
+}
+
+void blankGraphicsCells(int top, int left, int bottom, int right, int colour) {
+    const VideoState& v = theVideoState;
+    const int bytesPerCell = v.kind == VideoKind::Cga4 ? 2 : 1;
+    const std::uint8_t fill = solidByte(v.kind, colour);
+    const std::size_t width = static_cast<std::size_t>((right - left + 1) * bytesPerCell);
+    for (int row = top; row <= bottom; ++row) {
+        for (int line = 0; line < kCellDots; ++line) {
+            const int y = row * kCellDots + line;
+            if (y >= v.dotRows) return;
+            std::uint8_t* at = v.kind == VideoKind::Ega
+                                   ? egaMemory() + static_cast<std::size_t>(y) * kBytesPerDotRow + left
+                                   : cgaMemory() + cgaRowOffset(y, left * bytesPerCell);
+            std::memset(at, fill, width);
+        }
+    }
+}
+
+}  // namespace
 
 void blankRectangle(int top, int left, int bottom, int right, int attribute) {
-    const int columns = theVideoState.columns;
+    const VideoState& v = theVideoState;
     top = std::max(top, 0);
     left = std::max(left, 0);
     bottom = std::min(bottom, kTextRows - 1);
-    right = std::min(right, columns - 1);
+    right = std::min(right, v.columns - 1);
     if (top > bottom || left > right) return;
+    if (v.kind != VideoKind::Text) {
+        blankGraphicsCells(top, left, bottom, right, attribute);
+        return;
+    }
     std::uint8_t* memory = cgaMemory();
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
-            std::size_t offset = textCellOffset(row, column, columns);
-            memory[offset] = kBlank;
-            memory[offset + 1] = static_cast<std::uint8_t>(attribute);
+            std::uint8_t* at = memory + textCellOffset(row, column, v.columns);
+            at[0] = kBlank;
+            at[1] = static_cast<std::uint8_t>(attribute);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "frames/frames.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "screen/screen_state.h"
 
 namespace kvtest {
@@ -44,6 +45,8 @@ RecordingHost& freshRunTime() {
     theHost.output.clear();
     theHost.presents = 0;
     theHost.sleeps.clear();
+    theHost.tones.clear();
+    pc::clearKeys();
     return theHost;
 }
 

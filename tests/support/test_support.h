@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host.h"
@@ -25,6 +26,10 @@ public:
     void writeOutput(const char* bytes, std::size_t count) override { output.append(bytes, count); }
     void present() override { ++presents; }
     void sleep(int hundredths) override;
+    std::vector<std::pair<int, int>> tones;  // (half-period, cycles) of every tone
+    bool waitForKey() override { return false; }  // tests queue their keys beforehand
+    void pollInput() override {}
+    void tone(int halfPeriod, int cycles) override { tones.emplace_back(halfPeriod, cycles); }
     void endProgram(int status) override { throw ProgramEnded(status); }
 };
 

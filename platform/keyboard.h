@@ -1,0 +1,32 @@
+// The PC's keyboard as the program reads it: a queue of key bytes that the host
+// fills. An ordinary key is its character code; an extended key (function,
+// cursor and page keys) is the byte 0 followed by its scan code.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+constexpr int kKeyQueueSize = 4096;
+constexpr int kExitInputEnded = 3;  // standard input ended while the program waited for a key
+
+// Scan codes of the extended keys.
+constexpr std::uint8_t kScanF1 = 59;  // F1 to F10 are 59 to 68
+constexpr std::uint8_t kScanF10 = 68;
+constexpr std::uint8_t kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
+                       kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82, kScanDelete = 83;
+
+// Host side: queue one byte, or an extended key's two. False when the queue is
+// full (the key is dropped, as a full keyboard buffer drops it).
+bool pushKey(std::uint8_t byte);
+bool pushExtendedKey(std::uint8_t scanCode);
+void clearKeys();
+
+// Program side. readKey waits for a byte without echo; when the host says no key
+// will ever come, the program ends with kExitInputEnded. keyAvailable tells
+// without waiting whether a key is there: 0 when none, else its code (the
+// scan code times 256 for an extended key, the character code for another).
+std::uint8_t readKey();
+int keyAvailable();
+
+}  // namespace pc
