@@ -45,9 +45,15 @@ struct VideoState {
     int cursorColumn;
     int cursorFirst;   // cursor shape: first and last scan line
     int cursorLast;
-    int palette;       // the four-colour mode's palette: 0 or 1
-    int background;    // the background (and, in mode 6, foreground) colour register
+    // The colour-select register: bits 0-3 the background colour of the
+    // four-colour modes (the dot colour in mode 6), bit 4 the intensity of the
+    // four-colour modes' colours, bit 5 their palette (0: green, red, brown;
+    // 1: cyan, magenta, white).
+    int colourSelect;
 };
+
+constexpr int kPaletteBit = 0x20;
+constexpr int kIntensityBit = 0x10;
 
 std::uint8_t* cgaMemory();  // B800:0000
 std::uint8_t* egaMemory();  // A000:0000

@@ -9,8 +9,8 @@ std::uint8_t theEgaMemory[kEgaMemoryBytes];
 }  // namespace
 
 // The state at power-on: 80-column colour text, cursor at the top left as two
-// underline scan lines, palette 1.
-VideoState theVideoState{3, VideoKind::Text, 80, 0, 0, 0, 0, 6, 7, 1, 0};
+// underline scan lines.
+VideoState theVideoState{3, VideoKind::Text, 80, 0, 0, 0, 0, 6, 7, 0};
 
 std::uint8_t* cgaMemory() { return theCgaMemory; }
 std::uint8_t* egaMemory() { return theEgaMemory; }

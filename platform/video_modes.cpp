@@ -29,6 +29,9 @@ void setVideoMode(int mode) {
         // One plane of 640 dots a row; the high-resolution modes have 350 rows.
         case VideoKind::Ega: v.dotColumns = 640; v.dotRows = mode == 0x0F || mode == 0x10 ? 350 : kCgaDotRows; break;
     }
+    // As the BIOS leaves the colour-select register: the four-colour modes on
+    // palette 1 in high intensity over black, mode 6 with white dots.
+    v.colourSelect = v.kind == VideoKind::Cga4 ? kPaletteBit | kIntensityBit : v.kind == VideoKind::Cga2 ? 0x3F : 0;
     if (v.kind == VideoKind::Text) {
         clearTextMemory();
     } else {

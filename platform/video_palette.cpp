@@ -2,8 +2,12 @@
 
 namespace pc {
 
-void selectPalette(int palette) { theVideoState.palette = palette & 1; }
+void selectPalette(int palette) {
+    theVideoState.colourSelect = (theVideoState.colourSelect & ~kPaletteBit) | (palette & 1 ? kPaletteBit : 0);
+}
 
-void setBackgroundColour(int colour) { theVideoState.background = colour & 0x1F; }
+void setBackgroundColour(int colour) {
+    theVideoState.colourSelect = (theVideoState.colourSelect & kPaletteBit) | (colour & 0x1F);
+}
 
 }  // namespace pc
