@@ -52,6 +52,7 @@ std::int32_t popLong() {
 void COMPUT(const char* operands) {
     setOperands(operands);
     const int target = findSymbol(tokenText(0));
+    if (!isNumeric(target)) return;  // reported by the lookup, or a string variable: nothing to compute into
     longStackDepth = 0;
     for (int i = 1; i < kMaxTokens && tokenPresent(i); ++i) {
         const char* item = tokenText(i);
@@ -79,7 +80,6 @@ void COMPUT(const char* operands) {
         }
     }
     const std::int32_t result = topOfStack();
-    if (!isNumeric(target)) return;
     const SymbolEntry& entry = SymbolTable[target];
     if (result < entry.min || result > entry.max) {
         printMessage("\nCOMPUT ERROR, illegal value, %s =%ld", tokenText(0), static_cast<long>(result));

@@ -18,6 +18,10 @@ char work[STRSIZE + 1];
 
 int position(int i) { return static_cast<std::int16_t>(tokenValue(i)); }
 
+// A 1-based position as a 0-based offset, in the 16-bit arithmetic positions
+// are kept in.
+int offsetOf(int i) { return static_cast<std::int16_t>(position(i) - 1); }
+
 // A byte of a slot by offset; offsets outside the slot read as NUL.
 char slotByte(int index, int offset) {
     if (offset < 0 || offset > stringCapacity(index)) return '\0';
@@ -53,7 +57,7 @@ void SUBSTR(const char* operands) {
     const int target = findSymbol(tokenText(0));
     const int source = findSymbol(tokenText(1));
     if (!isString(target)) return;
-    const int start = position(2) - 1;
+    const int start = offsetOf(2);
     const int end = position(3);
     if (end <= start) {
         printMessage("\nSUBSTR ERROR, End position < Start position, %s", tokenText(0));
@@ -80,9 +84,10 @@ void SUBSTR(const char* operands) {
 void OVLSTR(const char* operands) {
     setOperands(operands);
     const int target = findSymbol(tokenText(0));
+    if (!isString(target)) return;
     char item[kItemBufferSize];
     tokenString(1, item, sizeof item);
-    const int at = position(2) - 1;
+    const int at = offsetOf(2);
     // Only the slot's positions 1 to max are written; its last byte stays NUL.
     const int max = stringCapacity(target);
     char* slot = stringSlot(target);

@@ -55,6 +55,7 @@ int findSymbol(const char* reference) {
     std::strcpy(work, reference);
 
     int subscript = 0;
+    bool subscriptFound = true;
     if (char* bracket = std::strchr(work, '['); bracket != nullptr) {
         *bracket = '\0';
         char* inside = bracket + 1;
@@ -63,9 +64,9 @@ int findSymbol(const char* reference) {
         } else {
             for (char* c = inside; *c != '\0'; ++c)
                 if (*c == ']') *c = '\0';
-            int index = findSymbol(inside);
+            const int index = findSymbol(inside);
             subscript = static_cast<std::int16_t>(numericValue(index));
-            if (index < 0) return -1;
+            subscriptFound = index >= 0;
         }
     }
 
@@ -79,7 +80,8 @@ int findSymbol(const char* reference) {
         if (std::memcmp(entry.name, key, sizeof key) == 0) {
             // A partly declared array (the table filled up) has fewer entries than
             // its count, so the end of the table bounds the subscript too.
-            if (subscript < 0 || subscript >= entry.count || index + subscript >= symbolCount) return -1;
+            if (!subscriptFound || subscript < 0 || subscript >= entry.count || index + subscript >= symbolCount)
+                return -1;
             return index + subscript;
         }
     }
