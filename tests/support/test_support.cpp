@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/video.h"
 #include "screen/screen_state.h"
 
 namespace kvtest {
@@ -47,6 +48,8 @@ RecordingHost& freshRunTime() {
     theHost.sleeps.clear();
     theHost.tones.clear();
     pc::clearKeys();
+    pc::setVideoMode(3);
+    pc::setCursorShape(pc::kCursorHidden, 13);
     return theHost;
 }
 
@@ -80,8 +83,8 @@ std::string readFileText(const std::string& path) {
 std::string settingsRecord(char frameTerminator, const std::string& printTarget) {
     // C, reserved, print target, demoDelay 050, enterKey 013, altKey 032, mark ^,
     // key mode N, reserved, scan codes 073 and 081, the single-line border,
-    // flushKeys N, the terminator.
-    std::string record = "C      " + printTarget.substr(0, 3) + "050013032^N 073   081218196191179192217N";
+    // typed-ahead keys kept, the terminator.
+    std::string record = "C      " + printTarget.substr(0, 3) + "050013032^N 073   081218196191179192217Y";
     record += frameTerminator;
     return record;
 }
@@ -107,6 +110,29 @@ void writeFrameFiles(const std::string& base, const std::vector<std::optional<st
 void attachFrames(const std::string& base) {
     kv::closeFrameFiles();
     kv::attachFrameFiles(pc::openFile((base + ".FRM").c_str()), pc::openFile((base + ".IND").c_str()));
+}
+
+std::string screenRow(int row, int columns) {
+    std::string text;
+    for (int column = 0; column < columns; ++column)
+        text += static_cast<char>(pc::cgaMemory()[pc::textCellOffset(row, column, columns)]);
+    return text;
+}
+
+int attributeAt(int row, int column, int columns) {
+    return pc::cgaMemory()[pc::textCellOffset(row, column, columns) + 1];
+}
+
+void typeKeys(const std::string& text) {
+    for (char c : text) pc::pushKey(static_cast<std::uint8_t>(c));
+}
+
+void typeExtended(int scanCode) { pc::pushExtendedKey(static_cast<std::uint8_t>(scanCode)); }
+
+void changeSettings(int offset, const std::string& bytes) {
+    std::string record(reinterpret_cast<const char*>(kv::settings.raw), kv::kSettingsRecordSize);
+    record.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+    kv::takeSettings(reinterpret_cast<const unsigned char*>(record.data()), static_cast<int>(record.size()));
 }
 
 }  // namespace kvtest

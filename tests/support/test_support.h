@@ -60,3 +60,21 @@ void writeFrameFiles(const std::string& base, const std::vector<std::optional<st
 void attachFrames(const std::string& base);
 
 }  // namespace kvtest
+
+namespace kvtest {
+
+// The text of a screen row (text mode, 80 columns unless told), and one cell's
+// attribute.
+std::string screenRow(int row, int columns = 80);
+int attributeAt(int row, int column, int columns = 80);
+
+// Queue keys for the next input: the bytes of `text` as they are, and extended
+// keys by scan code.
+void typeKeys(const std::string& text);
+void typeExtended(int scanCode);
+
+// Replace the settings with a record changed at `offset` (the record of
+// settingsRecord(), as start-up would take it).
+void changeSettings(int offset, const std::string& bytes);
+
+}  // namespace kvtest
