@@ -7,6 +7,7 @@
 #include "engine/symbols.h"
 #include "engine/tokens.h"
 #include "frames/frames.h"
+#include "graphics/pictures.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/video.h"
@@ -107,6 +108,7 @@ void startUp(const char* baseName, CourseProgram course) {
     openPrintStream();
 
     resetSymbols();
+    resetPictures();
     ModeLetter = 'T';
     positionStackDepth = 0;
 

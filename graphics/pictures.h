@@ -11,6 +11,13 @@ constexpr int kPictureNameLimit = 14;
 
 extern std::uint8_t PictureBuffer[kPictureBufferSize];
 
-void PICTUR(const char* operands);  // name,type,...
+// The PictureBuffer as at start-up: all zero.
+void resetPictures();
+
+// name,type[,flag | offset | top,left,bottom,right]
+//   C  run-length pairs            X (and any other letter)  7-byte header + CGA image
+//   V  256-byte header + rows      E  EGA image, 350 rows     e  7-byte header + CGA image to EGA
+//   M  into the buffer at offset   W  a screen rectangle
+void PICTUR(const char* operands);
 
 }  // namespace kv

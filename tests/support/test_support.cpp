@@ -10,6 +10,7 @@
 #include "engine/settings.h"
 #include "engine/symbols.h"
 #include "frames/frames.h"
+#include "graphics/pictures.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -41,6 +42,7 @@ RecordingHost& freshRunTime() {
     kv::closeFrameFiles();
     kv::resetSymbols();
     kv::resetScreenState();
+    kv::resetPictures();
     const std::string record = settingsRecord();
     kv::takeSettings(reinterpret_cast<const unsigned char*>(record.data()), static_cast<int>(record.size()));
     theHost.output.clear();
