@@ -1,7 +1,6 @@
 #include "platform/keyboard.h"
 
 #include "platform/host.h"
-#include "platform/process.h"
 
 namespace pc {
 namespace {
@@ -30,10 +29,10 @@ bool pushExtendedKey(std::uint8_t scanCode) {
 
 void clearKeys() { head = count = 0; }
 
-std::uint8_t readKey() {
+int readKey() {
     if (count == 0) host().present();
     while (count == 0)
-        if (!host().waitForKey() && count == 0) endProgram(kExitInputEnded);
+        if (!host().waitForKey() && count == 0) return -1;
     const std::uint8_t byte = at(0);
     head = (head + 1) % kKeyQueueSize;
     --count;

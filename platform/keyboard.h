@@ -22,11 +22,11 @@ bool pushKey(std::uint8_t byte);
 bool pushExtendedKey(std::uint8_t scanCode);
 void clearKeys();
 
-// Program side. readKey waits for a byte without echo; when the host says no key
-// will ever come, the program ends with kExitInputEnded. keyAvailable tells
+// Program side. readKey waits for a byte without echo; it gives -1 when the host
+// says no key will ever come (the caller ends the program). keyAvailable tells
 // without waiting whether a key is there: 0 when none, else its code (the
 // scan code times 256 for an extended key, the character code for another).
-std::uint8_t readKey();
+int readKey();
 int keyAvailable();
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include "engine/messages.h"
 #include "engine/numbers.h"
 #include "engine/settings.h"
+#include "engine/startup.h"
 #include "engine/tokens.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
@@ -27,7 +28,13 @@ int takeSlot(int slot, int code) {
 }  // namespace
 
 std::uint8_t getKey() {
-    const std::uint8_t key = pc::readKey();
+    const int read = pc::readKey();
+    if (read < 0) {
+        // No key will ever come: end the run as ENDRUN would.
+        shutDown();
+        pc::endProgram(pc::kExitInputEnded);
+    }
+    const auto key = static_cast<std::uint8_t>(read);
     if (settings.keyMode == 'L') {
         // Standard output is a text stream: a line feed goes out as CR LF.
         if (key == '\n')
@@ -67,6 +74,8 @@ int translateFunctionKey(std::uint8_t key) {
     if (scan == FunctionKeyTable[12].code) return takeSlot(12, kCodeSlotTwelve);
     return scan;
 }
+
+void clearPositionStack() { positionStackDepth = 0; }
 
 void pushPosition(std::int32_t value) {
     if (positionStackDepth >= kPositionStackSize) {

@@ -14,6 +14,8 @@ constexpr int kCodeTwelve = -12;
 constexpr int kCodeSlotEleven = -73;
 constexpr int kCodeSlotTwelve = -81;
 
+// The next key byte; when input has ended for good, the run ends as ENDRUN
+// would, with the exit status for ended input.
 std::uint8_t getKey();
 int keyAvailable();
 void discardPendingKeys();
@@ -22,6 +24,8 @@ void discardPendingKeys();
 int translateFunctionKey(std::uint8_t key);
 
 void pushPosition(std::int32_t value);
+// The course empties the stack after every negative input result.
+void clearPositionStack();
 
 // The binding statement: `F10,QUIT` binds F10 (slot 10 to scan code 68). The
 // label is the course's; a first token that names no key F1 to F10 binds
