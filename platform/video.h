@@ -48,7 +48,8 @@ struct VideoState {
     // The colour-select register: bits 0-3 the background colour of the
     // four-colour modes (the dot colour in mode 6), bit 4 the intensity of the
     // four-colour modes' colours, bit 5 their palette (0: green, red, brown;
-    // 1: cyan, magenta, white).
+    // 1: cyan, magenta, light grey; with the intensity bit the light versions
+    // and yellow and white).
     int colourSelect;
 };
 

@@ -1,0 +1,120 @@
+#include "platform/printer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/png.h"
+#include "platform/render.h"
+
+namespace pc {
+namespace {
+
+constexpr char kFormFeed = '\f';
+constexpr int kStandardError = 2;
+constexpr int kFirstPicture = 1;
+constexpr int kLastPicture = 999;
+constexpr std::size_t kPathSize = 4096 + 16;  // a printer path and "-NNN.png"
+
+// Fixed working areas: print screen allocates nothing.
+ScreenText theText;
+RgbImage theImage;
+char thePage[kScreenTextUtf8Size];  // every line at its longest, plus the form feed
+
+bool isBlank(char32_t ch) { return ch == U' ' || ch == 0x00A0; }
+
+// The page of the screen's text; returns its length.
+std::size_t pageOf(const ScreenText& text, char* out) {
+    std::size_t length = 0;
+    for (int row = 0; row < kTextRows; ++row) {
+        int end = text.columns;
+        while (end > 0 && isBlank(text.cells[row][end - 1])) --end;
+        for (int column = 0; column < end; ++column) length += encodeUtf8(text.cells[row][column], out + length);
+        out[length++] = '\n';
+    }
+    out[length++] = kFormFeed;
+    return length;
+}
+
+// One line on standard error, cut to fit but always ended by a new line.
+void warn(const char* what, const char* path, int error) {
+    char line[kPathSize + 128];
+    int length =
+        std::snprintf(line, sizeof line, "kvplay: print screen: %s %s: %s\n", what, path, std::strerror(error));
+    if (length < 0) return;
+    if (static_cast<std::size_t>(length) >= sizeof line) {
+        length = static_cast<int>(sizeof line - 1);
+        line[length - 1] = '\n';
+    }
+    const ssize_t ignored = ::write(kStandardError, line, static_cast<std::size_t>(length));
+    (void)ignored;  // nowhere left to report to
+}
+
+bool appendText(const char* printer) {
+    const std::size_t length = pageOf(theText, thePage);
+    const int handle = openOutputStream("PRN");
+    if (handle < 0) {
+        warn("cannot open", printer, errno);
+        return false;
+    }
+    const bool written = writeOutputStream(handle, thePage, length);
+    const int error = errno;
+    closeOutputStream(handle);
+    if (!written) warn("cannot write", printer, error);
+    return written;
+}
+
+// The printer path less its extension (a dot in its last component, not
+// leading it), then "-NNN.png".
+bool picturePath(const char* printer, int number, char* path, std::size_t size) {
+    const char* slash = std::strrchr(printer, '/');
+    const char* name = slash != nullptr ? slash + 1 : printer;
+    const char* dot = std::strrchr(name, '.');
+    const int stem = static_cast<int>(dot != nullptr && dot != name ? dot - printer : std::strlen(printer));
+    const int written = std::snprintf(path, size, "%.*s-%03d.png", stem, printer, number);
+    return written >= 0 && static_cast<std::size_t>(written) < size;
+}
+
+// Creates the first free picture file; returns its descriptor or -1.
+int createPicture(const char* printer, char* path, std::size_t size) {
+    for (int number = kFirstPicture; number <= kLastPicture; ++number) {
+        if (!picturePath(printer, number, path, size)) break;
+        const int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) {
+            warn("cannot create", path, errno);
+            return -1;
+        }
+    }
+    warn("no free picture name beside", printer, EEXIST);
+    return -1;
+}
+
+void writePicture(const char* printer) {
+    char path[kPathSize];
+    const int fd = createPicture(printer, path, sizeof path);
+    if (fd < 0) return;
+    renderRgb(theImage);
+    errno = 0;
+    const bool written = writePng(theImage, fd);
+    const int error = errno != 0 ? errno : EIO;  // libpng's own failures leave no errno
+    if (::close(fd) == 0 && written) return;
+    ::unlink(path);
+    warn("cannot write", path, error);
+}
+
+}  // namespace
+
+void printScreen() {
+    const char* printer = printerPath();
+    if (printer[0] == '\0') return;
+    renderText(theText);
+    if (!appendText(printer)) return;  // one warning is enough when the printer is unusable
+    if (videoState().kind != VideoKind::Text && pngSupported()) writePicture(printer);
+}
+
+}  // namespace pc
