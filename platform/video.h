@@ -89,6 +89,10 @@ void blankRectangle(int top, int left, int bottom, int right, int attribute);
 void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count);
 void selectPalette(int palette);                    // 0Bh, BH = 1
 void setBackgroundColour(int colour);               // 0Bh, BH = 0
+// The console's teletype output: each byte at the cursor, which moves on; CR,
+// LF and backspace move it, the bottom row scrolls the text screen up. What a
+// program writes to standard output shows this way on a PC's own screen.
+void writeTeletype(const char* bytes, std::size_t count);
 // 0Ch and 0Dh: dots outside the screen are not written and read as 0.
 void writeDot(int y, int x, int colour);
 int readDot(int y, int x);

@@ -85,3 +85,28 @@ TEST(PlatformClock, TheVirtualClockCarriesThroughTheCalendar) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlatformVideo, TeletypeOutputWritesAtTheCursorAndScrolls) {
+    pc::setVideoMode(3);
+    pc::blankRectangle(0, 0, 24, 79, 0x1F);
+    pc::setCursorPosition(24, 78);
+    const char message[] = "\nERROR, FRAME 9 NOT FOUND";
+    pc::writeTeletype(message, sizeof message - 1);
+    // The line feed at the bottom scrolls the screen; the text starts at the
+    // column the cursor was in, wraps at the right edge (scrolling once more)
+    // and keeps the cells' attribute.
+    auto charAt = [](int row, int column) { return static_cast<char>(pc::cgaMemory()[pc::textCellOffset(row, column, 80)]); };
+    EXPECT_EQ(charAt(23, 78), 'E');
+    EXPECT_EQ(charAt(23, 79), 'R');
+    EXPECT_EQ(charAt(22, 78), ' ');
+    EXPECT_EQ(pc::cgaMemory()[pc::textCellOffset(23, 78, 80) + 1], 0x1F);
+    std::string wrapped;
+    for (int c = 0; c < 23; ++c) wrapped += charAt(24, c);
+    EXPECT_EQ(wrapped, "ROR, FRAME 9 NOT FOUND ");
+    EXPECT_EQ(pc::videoState().cursorRow, 24);
+    EXPECT_EQ(pc::videoState().cursorColumn, 22);
+}
+
+}  // namespace
