@@ -1,6 +1,8 @@
 // kvplay: plays the KV12 course on the emulated PC, in a window, in a terminal
 // or headless.
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -8,6 +10,12 @@
 #include "engine/startup.h"
 #include "hosts/headless_host.h"
 #include "hosts/options.h"
+#ifdef KV_HAVE_TERMINAL_HOST
+#include "hosts/terminal_host.h"
+#endif
+#ifdef KV_HAVE_WINDOW_HOST
+#include "hosts/window_host.h"
+#endif
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -33,10 +41,16 @@ int main(int argc, char** argv) {
         std::puts(kVersion);
         return 0;
     }
-    if (options.host == kvplay::HostKind::Window || options.host == kvplay::HostKind::Terminal) {
-        std::fprintf(stderr, "kvplay: the %s host is not part of this build; use --host=headless\n",
-                     options.host == kvplay::HostKind::Window ? "window" : "terminal");
-        return 2;
+    [[maybe_unused]] const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+    kvplay::HostKind kind = options.host;
+    if (kind == kvplay::HostKind::Default) {
+        kind = kvplay::HostKind::Headless;
+#ifdef KV_HAVE_TERMINAL_HOST
+        if (interactive) kind = kvplay::HostKind::Terminal;
+#endif
+#ifdef KV_HAVE_WINDOW_HOST
+        if (::isatty(STDIN_FILENO) && kvplay::WindowHost::displayAvailable()) kind = kvplay::HostKind::Window;
+#endif
     }
     if (!options.screens.empty()) {
         struct stat info;
@@ -48,8 +62,38 @@ int main(int argc, char** argv) {
 
     // A reader that went away must not kill the run with a signal.
     ::signal(SIGPIPE, SIG_IGN);
-    static kvplay::HeadlessHost headless(options.screens, options.keyHundredths);
-    pc::setHost(headless);
+    pc::Host* host = nullptr;
+    std::string why;
+    switch (kind) {
+        case kvplay::HostKind::Window: {
+#ifdef KV_HAVE_WINDOW_HOST
+            static kvplay::WindowHost window(options);
+            if (window.open(why)) host = &window;
+#else
+            why = "the window host is not part of this build (SDL2 was missing)";
+#endif
+            break;
+        }
+        case kvplay::HostKind::Terminal: {
+#ifdef KV_HAVE_TERMINAL_HOST
+            static kvplay::TerminalHost terminal(options);
+            if (terminal.open(why)) host = &terminal;
+#else
+            why = "the terminal host is not part of this build (ncursesw was missing)";
+#endif
+            break;
+        }
+        default: {
+            static kvplay::HeadlessHost headless(options.screens, options.keyHundredths);
+            host = &headless;
+            break;
+        }
+    }
+    if (host == nullptr) {
+        std::fprintf(stderr, "kvplay: %s\n", why.c_str());
+        return 2;
+    }
+    pc::setHost(*host);
     if (options.virtualClock) pc::useVirtualClock(options.start);
     pc::setPrinterPath(options.printer.c_str());
 
