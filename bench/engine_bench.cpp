@@ -3,6 +3,8 @@
 // it made per iteration, which must be none.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -10,21 +12,6 @@
 #include "engine/commands.h"
 #include "platform/host.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements of the global allocation functions; they pair malloc
-// with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -41,27 +28,22 @@ void declareCourseVariables() {
     kv::DCLSTR(100, 2000, "200,RESPAR");
 }
 
-void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                       benchmark::Counter::kAvgIterations);
-}
-
 void BM_SetOperandsAndTokenValue(benchmark::State& state) {
     declareCourseVariables();
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) {
         kv::setOperands("ROW,COL,7,0,H,1,S1");
         benchmark::DoNotOptimize(kv::tokenValue(0) + kv::tokenValue(1) + kv::tokenValue(2));
     }
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
 }
 BENCHMARK(BM_SetOperandsAndTokenValue);
 
 void BM_FindSymbol(benchmark::State& state, const char* name) {
     declareCourseVariables();
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(kv::findSymbol(name));
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
 }
 BENCHMARK_CAPTURE(BM_FindSymbol, FirstDeclared, "GRFROW");
 BENCHMARK_CAPTURE(BM_FindSymbol, LastDeclared, "RESPAR");
@@ -69,9 +51,9 @@ BENCHMARK_CAPTURE(BM_FindSymbol, LastDeclared, "RESPAR");
 void BM_ComputSectionClock(benchmark::State& state) {
     declareCourseVariables();
     kv::SETNUM("12345,X");
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) kv::COMPUT("REMAIN,1800,X,100,/,-,60,/,1,+");
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
     if (kv::numericValue(kv::findSymbol("REMAIN")) != 28) state.SkipWithError("wrong result");
 }
 BENCHMARK(BM_ComputSectionClock);

@@ -5,6 +5,8 @@
 // none.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -20,21 +22,6 @@
 #include "platform/video.h"
 #include "screen/screen_state.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements of the global allocation functions; they pair malloc
-// with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -152,15 +139,14 @@ Course& course() {
 }
 
 void report(benchmark::State& state, long before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                       benchmark::Counter::kAvgIterations);
+    benchutil::reportAllocations(state, before);
     state.counters["file bytes"] = static_cast<double>(course().compressedBytes);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kv::kPictureBufferSize);
 }
 
 void BM_PicturCompressedPageCopied(benchmark::State& state) {
     Course& page = course();
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) {
         kv::PICTUR("\"B:PAGE1.CMP\",C,F");
         benchmark::ClobberMemory();
@@ -173,7 +159,7 @@ BENCHMARK(BM_PicturCompressedPageCopied);
 void BM_PicturCompressedPageMerged(benchmark::State& state) {
     course();
     pc::setVideoMode(6);
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) {
         kv::PICTUR("\"B:PAGE1.CMP\",C");
         benchmark::ClobberMemory();

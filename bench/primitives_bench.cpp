@@ -4,6 +4,8 @@
 // Each also reports the heap allocations it made per iteration, which must be none.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -14,21 +16,6 @@
 #include "platform/video.h"
 #include "screen/screen_state.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements of the global allocation functions; they pair malloc
-// with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,11 +47,6 @@ void drawAnswerCircle() {
     keep(filledScreen);
 }
 
-void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                       benchmark::Counter::kAvgIterations);
-}
-
 void BM_RestoreScreen(benchmark::State& state) {
     drawAnswerCircle();
     for (auto _ : state) {
@@ -76,13 +58,13 @@ BENCHMARK(BM_RestoreScreen);
 
 void BM_FillAnswerCircle(benchmark::State& state) {
     drawAnswerCircle();
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) {
         restore(outlineScreen);
         kv::FILL(kFillMark);
         benchmark::ClobberMemory();
     }
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
     if (std::memcmp(pc::cgaMemory(), filledScreen, pc::kCgaMemoryBytes) != 0)
         state.SkipWithError("the fill differs from the first one");
 }
@@ -90,13 +72,13 @@ BENCHMARK(BM_FillAnswerCircle);
 
 void BM_ClearFillAnswerCircle(benchmark::State& state) {
     drawAnswerCircle();
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) {
         restore(filledScreen);
         kv::CLRFIL(kClearMark);
         benchmark::ClobberMemory();
     }
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
     if (pc::readDot(100, 320) != 0) state.SkipWithError("the disc was not cleared");
 }
 BENCHMARK(BM_ClearFillAnswerCircle);

@@ -3,6 +3,8 @@
 // heap allocations it made per iteration, which must be none.
 #include <benchmark/benchmark.h>
 
+#include "allocation_counter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
@@ -13,32 +15,12 @@
 #include "platform/render.h"
 #include "platform/video.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Counting replacements of the global allocation functions; they pair malloc
-// with free, which the compiler cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
 pc::RgbImage theImage;
 pc::ScreenText theText;
 char theUtf8[pc::kScreenTextUtf8Size];
-
-void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                       benchmark::Counter::kAvgIterations);
-}
 
 // A screen with every cell in use: characters in every colour in text mode,
 // characters in the graphics modes, with a band of scattered dots that no
@@ -62,32 +44,32 @@ void fillScreen(int mode) {
 
 void BM_RenderRgb(benchmark::State& state) {
     fillScreen(static_cast<int>(state.range(0)));
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) {
         pc::renderRgb(theImage);
         benchmark::DoNotOptimize(theImage.pixels[0]);
     }
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
 }
 BENCHMARK(BM_RenderRgb)->ArgName("mode")->Arg(3)->Arg(1)->Arg(4)->Arg(6)->Arg(0x10);
 
 void BM_RenderText(benchmark::State& state) {
     fillScreen(static_cast<int>(state.range(0)));
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) {
         pc::renderText(theText);
         benchmark::DoNotOptimize(theText.cells[0][0]);
     }
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
 }
 BENCHMARK(BM_RenderText)->ArgName("mode")->Arg(3)->Arg(4)->Arg(6)->Arg(0x10);
 
 void BM_ScreenTextUtf8(benchmark::State& state) {
     fillScreen(6);
     pc::renderText(theText);
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) benchmark::DoNotOptimize(pc::screenTextUtf8(theText, theUtf8, sizeof theUtf8));
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
 }
 BENCHMARK(BM_ScreenTextUtf8);
 
@@ -99,11 +81,11 @@ void BM_WritePng(benchmark::State& state) {
     fillScreen(4);
     pc::renderRgb(theImage);
     const int sink = ::open("/dev/null", O_WRONLY);
-    const long before = allocations.load();
+    const long before = benchutil::allocationCount();
     for (auto _ : state) {
         if (!pc::writePng(theImage, sink)) state.SkipWithError("writePng failed");
     }
-    reportAllocations(state, before);
+    benchutil::reportAllocations(state, before);
     ::close(sink);
 }
 BENCHMARK(BM_WritePng)->Unit(benchmark::kMillisecond);
