@@ -240,6 +240,10 @@ void CIRPOS() {
 }
 
 void MARKIT() {
+    // The pointer stands on the dot row under the circles: left there, it
+    // would carry UNFILL's clearing of an old mark past the circle's rim. The
+    // loop draws it again before the next entry.
+    GLYPH("\"^\",GRFROW,GRFCOL,X,0");
     SUBSTR("S1,TEMPAR,ITEM,ITEM");
     if (callIf("UNFILL,S1,!=,\" \"")) UNFILL();
     CIRPOS();
