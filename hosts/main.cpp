@@ -62,32 +62,32 @@ int main(int argc, char** argv) {
 
     // A reader that went away must not kill the run with a signal.
     ::signal(SIGPIPE, SIG_IGN);
+    // A host chosen by default that cannot open (a display that is set but
+    // unreachable, say) gives way to the next one; one asked for by name does not.
+    const bool chosenByDefault = options.host == kvplay::HostKind::Default;
     pc::Host* host = nullptr;
     std::string why;
-    switch (kind) {
-        case kvplay::HostKind::Window: {
+    if (kind == kvplay::HostKind::Window) {
 #ifdef KV_HAVE_WINDOW_HOST
-            static kvplay::WindowHost window(options);
-            if (window.open(why)) host = &window;
+        static kvplay::WindowHost window(options);
+        if (window.open(why)) host = &window;
 #else
-            why = "the window host is not part of this build (SDL2 was missing)";
+        why = "the window host is not part of this build (SDL2 was missing)";
 #endif
-            break;
-        }
-        case kvplay::HostKind::Terminal: {
+        if (host == nullptr && chosenByDefault) kind = interactive ? kvplay::HostKind::Terminal : kvplay::HostKind::Headless;
+    }
+    if (host == nullptr && kind == kvplay::HostKind::Terminal) {
 #ifdef KV_HAVE_TERMINAL_HOST
-            static kvplay::TerminalHost terminal(options);
-            if (terminal.open(why)) host = &terminal;
+        static kvplay::TerminalHost terminal(options);
+        if (terminal.open(why)) host = &terminal;
 #else
-            why = "the terminal host is not part of this build (ncursesw was missing)";
+        why = "the terminal host is not part of this build (ncursesw was missing)";
 #endif
-            break;
-        }
-        default: {
-            static kvplay::HeadlessHost headless(options.screens, options.keyHundredths);
-            host = &headless;
-            break;
-        }
+        if (host == nullptr && chosenByDefault) kind = kvplay::HostKind::Headless;
+    }
+    if (host == nullptr && kind == kvplay::HostKind::Headless) {
+        static kvplay::HeadlessHost headless(options.screens, options.keyHundredths);
+        host = &headless;
     }
     if (host == nullptr) {
         std::fprintf(stderr, "kvplay: %s\n", why.c_str());

@@ -6,6 +6,16 @@ namespace {
 std::uint8_t theCgaMemory[kCgaMemoryBytes];
 std::uint8_t theEgaMemory[kEgaMemoryBytes];
 
+// At power-on the text screen is blanks in the normal attribute, so whatever
+// is written before the first clear can be read.
+const bool powerOnScreen = [] {
+    for (std::size_t offset = 0; offset + 1 < kCgaMemoryBytes; offset += kBytesPerCell) {
+        theCgaMemory[offset] = kBlank;
+        theCgaMemory[offset + 1] = kNormalAttribute;
+    }
+    return true;
+}();
+
 }  // namespace
 
 // The state at power-on: 80-column colour text, cursor at the top left as two

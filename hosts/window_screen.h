@@ -1,0 +1,38 @@
+// What the window adds to the shared renderer's picture: the text cursor, and
+// the blink phases of the cursor and of blinking text at the PC's own rates.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/render.h"
+#include "platform/video.h"
+
+namespace kvplay {
+
+struct BlinkPhase {
+    bool textVisible;    // blinking characters shown
+    bool cursorVisible;  // the cursor shown
+    friend bool operator==(const BlinkPhase&, const BlinkPhase&) = default;
+};
+
+// The phases `milliseconds` after the window opened. The adapter blinks the
+// cursor every 8 frames and blinking text every 16, both starting visible.
+BlinkPhase blinkPhaseAt(std::uint64_t milliseconds);
+
+// Milliseconds from `milliseconds` until either phase next changes (at least 1).
+std::uint32_t millisecondsToNextBlink(std::uint64_t milliseconds);
+
+// Whether the adapter shows a cursor: only in the text modes (the graphics
+// modes have none), not hidden by its shape, and on the screen.
+bool cursorShown(const pc::VideoState& state);
+
+// Whether anything on the screen changes with the blink phases: a shown
+// cursor, or a text cell with the blink bit.
+bool screenBlinks(const pc::VideoState& state, const std::uint8_t* textMemory);
+
+// Draws the cursor on `image` when it is shown: scan lines first..last of its
+// 8-line cell (wrapping past the last line when first > last, as the adapter
+// does), in the foreground colour of the cell under it.
+void drawCursor(pc::RgbImage& image, const pc::VideoState& state, const std::uint8_t* textMemory);
+
+}  // namespace kvplay

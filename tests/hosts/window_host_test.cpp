@@ -1,0 +1,684 @@
+// The window host: how it fits the screen into a window, and, where the build
+// has SDL2, its keys, cursor, blink and tones, and the real player in a window
+// on a virtual X display, photographed and compared with the shared renderer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "hosts/window_geometry.h"
+
+namespace {
+
+using kvplay::Area;
+
+TEST(WindowGeometry, TheScreenFillsTheLargest43AreaCentred) {
+    struct Case {
+        int width, height;
+        Area expected;
+    };
+    const Case cases[] = {
+        {1280, 960, {0, 0, 1280, 960}},    {640, 480, {0, 0, 640, 480}},   {1920, 1080, {240, 0, 1440, 1080}},
+        {1000, 1000, {0, 125, 1000, 750}}, {2560, 960, {640, 0, 1280, 960}}, {641, 481, {0, 0, 641, 480}},
+        {0, 480, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kvplay::letterbox(c.width, c.height), c.expected) << c.width << " x " << c.height;
+}
+
+TEST(WindowGeometry, TheFirstWindowIs1280x960WhereTheDesktopHasRoom) {
+    struct Case {
+        int usableWidth, usableHeight, width, height;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1280, 960}, {1280, 960, 1280, 960}, {1366, 740, 984, 738},
+        {1280, 800, 1064, 798},  {800, 600, 800, 600},   {200, 100, 320, 240},
+    };
+    for (const Case& c : cases) {
+        const Area size = kvplay::defaultWindowSize(c.usableWidth, c.usableHeight);
+        EXPECT_EQ(size.width, c.width) << c.usableWidth << " x " << c.usableHeight;
+        EXPECT_EQ(size.height, c.height) << c.usableWidth << " x " << c.usableHeight;
+    }
+}
+
+}  // namespace
+
+#ifndef KV_HAVE_WINDOW_HOST
+
+TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of this build (SDL2 was not found)"; }
+
+#else
+
+#include <SDL_keycode.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#define KV_TEST_HAVE_XLIB 1
+#endif
+
+#include "engine/commands.h"
+#include "engine/settings.h"
+#include "hosts/window_keys.h"
+#include "hosts/window_screen.h"
+#include "hosts/window_tone.h"
+#include "platform/render.h"
+#include "platform/video.h"
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ---- keys -------------------------------------------------------------------
+
+Bytes bytesOf(const kvplay::PcKey& key) { return Bytes(key.bytes, key.bytes + key.length); }
+
+TEST(WindowKeys, KeysThatTypeNoTextGiveThePcBytes) {
+    struct Case {
+        SDL_Keycode sym;
+        std::uint16_t mod;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {SDLK_F1, 0, {0, 59}},          {SDLK_F4, 0, {0, 62}},           {SDLK_F10, 0, {0, 68}},
+        {SDLK_F1, KMOD_LSHIFT, {0, 84}}, {SDLK_F10, KMOD_LCTRL, {0, 103}}, {SDLK_F2, KMOD_LALT, {0, 105}},
+        {SDLK_UP, 0, {0, 72}},          {SDLK_DOWN, 0, {0, 80}},         {SDLK_LEFT, 0, {0, 75}},
+        {SDLK_RIGHT, 0, {0, 77}},       {SDLK_HOME, 0, {0, 71}},         {SDLK_END, 0, {0, 79}},
+        {SDLK_PAGEUP, 0, {0, 73}},      {SDLK_PAGEDOWN, 0, {0, 81}},     {SDLK_INSERT, 0, {0, 82}},
+        {SDLK_DELETE, 0, {0, 83}},      {SDLK_KP_8, 0, {0, 72}},         {SDLK_KP_PERIOD, 0, {0, 83}},
+        {SDLK_KP_8, KMOD_NUM, {}},      {SDLK_RETURN, 0, {13}},          {SDLK_KP_ENTER, KMOD_NUM, {13}},
+        {SDLK_BACKSPACE, 0, {8}},       {SDLK_ESCAPE, 0, {27}},          {SDLK_TAB, 0, {9}},
+        {SDLK_a, KMOD_LCTRL, {1}},      {SDLK_z, KMOD_RCTRL, {26}},      {SDLK_q, KMOD_LCTRL | KMOD_RALT, {}},
+        {SDLK_a, 0, {}},                {SDLK_SPACE, 0, {}},             {SDLK_F11, 0, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(bytesOf(kvplay::pcKeyOfKeysym(c.sym, c.mod)), c.expected) << "key " << c.sym << " mod " << c.mod;
+}
+
+TEST(WindowKeys, AltEnterSwitchesFullScreenAndIsNoKey) {
+    EXPECT_TRUE(kvplay::togglesFullScreen(SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(kvplay::togglesFullScreen(SDLK_KP_ENTER, KMOD_RALT));
+    EXPECT_FALSE(kvplay::togglesFullScreen(SDLK_RETURN, 0));
+    EXPECT_FALSE(kvplay::togglesFullScreen(SDLK_a, KMOD_LALT));
+}
+
+TEST(WindowKeys, TypedTextGivesThePcCodesOfItsCharacters) {
+    struct Case {
+        const char* utf8;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"a", {97}},         {"2", {50}},     {" ", {32}},       {"Z\xC3\xA9", {90, 130}},  // Zé
+        {"\xC3\xBC", {129}}, {"\xC2\xA3", {156}},                                        // ü, £
+        {"\xE2\x82\xAC", {}},                                                             // € is not in the set
+        {"\xFF" "b", {98}},  {"a\xC3", {97}}, {"\xE9t\xC3\xA9", {116, 130}},             // broken sequences
+    };
+    for (const Case& c : cases) {
+        std::uint8_t out[32];
+        const int count = kvplay::pcCodesOfText(c.utf8, out, sizeof out);
+        EXPECT_EQ(Bytes(out, out + count), c.expected) << c.utf8;
+    }
+    std::uint8_t two[2];
+    EXPECT_EQ(kvplay::pcCodesOfText("abc", two, 2), 2);
+}
+
+// ---- blink and cursor ---------------------------------------------------------
+
+TEST(WindowScreen, CursorAndBlinkingTextBlinkAtTheAdaptersRates) {
+    struct Case {
+        std::uint64_t milliseconds;
+        kvplay::BlinkPhase phase;
+    };
+    // The cursor changes every 133.5 ms, blinking text every 267 ms.
+    const Case cases[] = {{0, {true, true}},    {100, {true, true}},  {200, {true, false}}, {300, {false, true}},
+                          {450, {false, false}}, {600, {true, true}}, {700, {true, false}}};
+    for (const Case& c : cases) EXPECT_EQ(kvplay::blinkPhaseAt(c.milliseconds), c.phase) << c.milliseconds;
+    EXPECT_EQ(kvplay::millisecondsToNextBlink(0), 134u);
+    EXPECT_EQ(kvplay::millisecondsToNextBlink(133), 1u);
+    EXPECT_EQ(kvplay::millisecondsToNextBlink(200), 68u);
+}
+
+// The dot rows of the image that drawCursor changed.
+std::vector<int> cursorRows(int mode, int first, int last, int& left, int& right, std::uint32_t& colour) {
+    pc::setVideoMode(mode);
+    pc::setCursorPosition(23, 5);
+    pc::setCursorShape(first, last);
+    pc::writeCharacter('X', 0x1E, 1);  // yellow on blue
+    static pc::RgbImage plain, drawn;
+    pc::renderRgb(plain);
+    drawn = plain;
+    kvplay::drawCursor(drawn, pc::videoState(), pc::cgaMemory());
+    std::vector<int> rows;
+    left = pc::RgbImage::kWidth, right = -1;
+    for (int y = 0; y < pc::RgbImage::kHeight; ++y) {
+        bool changed = false;
+        for (int x = 0; x < pc::RgbImage::kWidth; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * pc::RgbImage::kWidth + x) * 3;
+            if (std::memcmp(plain.pixels + at, drawn.pixels + at, 3) == 0) continue;
+            changed = true;
+            left = std::min(left, x), right = std::max(right, x);
+            colour =
+                static_cast<std::uint32_t>(drawn.pixels[at] << 16 | drawn.pixels[at + 1] << 8 | drawn.pixels[at + 2]);
+        }
+        if (changed) rows.push_back(y);
+    }
+    return rows;
+}
+
+TEST(WindowScreen, TheCursorCoversItsScanLinesOfTheCellInTheForegroundColour) {
+    struct Case {
+        int mode, first, last;
+        std::vector<int> lines;  // of the cell, in the order of the rows
+        int left, right;
+    };
+    const int top = 23 * 8;
+    const Case cases[] = {
+        {3, 7, 7, {7}, 40, 47},         {3, 6, 7, {6, 7}, 40, 47},
+        {3, 0, 7, {0, 1, 2, 3, 4, 5, 6, 7}, 40, 47},
+        {3, 6, 1, {0, 1, 6, 7}, 40, 47},  // first after last wraps round the cell
+        {1, 7, 7, {7}, 80, 95},         // 40 columns: cells twice as wide
+        {3, 0x20 | 6, 7, {}, 0, 0},     // hidden
+        {3, 9, 12, {}, 0, 0},           // below the cell
+        {6, 7, 7, {}, 0, 0},            // the graphics modes show no cursor
+    };
+    for (const Case& c : cases) {
+        int left = 0, right = 0;
+        std::uint32_t colour = 0;
+        const std::vector<int> rows = cursorRows(c.mode, c.first, c.last, left, right, colour);
+        std::vector<int> expected;
+        for (int line : c.lines) expected.push_back(top + line);
+        EXPECT_EQ(rows, expected) << "mode " << c.mode << " shape " << c.first << ".." << c.last;
+        if (!expected.empty()) {
+            EXPECT_EQ(left, c.left);
+            EXPECT_EQ(right, c.right);
+            EXPECT_EQ(colour, pc::cgaColour(0x0E));
+        }
+    }
+}
+
+TEST(WindowScreen, OnlyAShownCursorOrBlinkingTextMakesTheScreenBlink) {
+    pc::setVideoMode(3);
+    pc::setCursorShape(0x20, 0);
+    EXPECT_FALSE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
+    pc::setCursorPosition(10, 10);
+    pc::writeCharacter('B', 0x87, 1);
+    EXPECT_TRUE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
+    pc::setVideoMode(3);
+    pc::setCursorShape(7, 7);
+    EXPECT_TRUE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
+    pc::setVideoMode(6);
+    EXPECT_FALSE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
+}
+
+// ---- tones --------------------------------------------------------------------
+
+TEST(WindowTone, TheBeepIsAShortMidToneAndTheClickATick) {
+    const kvplay::ToneShape beep = kvplay::toneShape(50, 1000), click = kvplay::toneShape(1350, 5);
+    EXPECT_GE(beep.hertz, 800);
+    EXPECT_LE(beep.hertz, 900);
+    EXPECT_GE(beep.milliseconds, 100);
+    EXPECT_LE(beep.milliseconds, 250);
+    EXPECT_GE(click.milliseconds, 1);
+    EXPECT_LE(click.milliseconds, 30);
+    EXPECT_LT(click.hertz, beep.hertz);  // a longer half-period is a lower pitch
+}
+
+TEST(WindowTone, ExtremeLoopCountsStayWithinHearingAndTwoSeconds) {
+    EXPECT_LE(kvplay::toneShape(1, 1).hertz, 10'000);
+    EXPECT_GE(kvplay::toneShape(32767, 1).hertz, 20);
+    EXPECT_EQ(kvplay::toneShape(32767, 32767).milliseconds, 2'000);
+    EXPECT_EQ(kvplay::toneShape(50, 0).milliseconds, 0);
+    EXPECT_EQ(kvplay::toneShape(0, 1000).milliseconds, kvplay::toneShape(1, 1000).milliseconds);
+}
+
+TEST(WindowTone, EachCycleIsAHalfOffThenAHalfOn) {
+    const kvplay::ToneShape tone{1000, 2};
+    EXPECT_EQ(kvplay::toneSampleCount(tone, 8000), 16);
+    std::int16_t wave[12];
+    kvplay::squareWave(tone, 8000, 4, wave, 12);  // from the middle of the first cycle
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(wave[i] > 0, (4 + i) % 8 >= 4) << i;
+    EXPECT_EQ(wave[0], -wave[4]);
+}
+
+// ---- the player in a window ---------------------------------------------------
+
+constexpr int kStatusF10 = 0, kStatusOpenFailed = 2, kStatusEndOfInput = 3;
+constexpr auto kPatience = std::chrono::seconds(30);  // a bound on waiting, not a speed check
+
+std::string findProgram(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
+        const std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+// Runs `command` through the shell and gives its standard output.
+std::string capture(const std::string& command) {
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[256];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return out;
+}
+
+// Starts `argv` with the given standard streams (-1: /dev/null) and extra
+// environment entries.
+pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err, const std::vector<std::string>& env = {}) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const int streams[3] = {in, out, err};
+    for (int fd = 0; fd < 3; ++fd) {
+        if (streams[fd] >= 0)
+            posix_spawn_file_actions_adddup2(&actions, streams[fd], fd);
+        else
+            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    }
+    std::vector<std::string> environment(env);
+    for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+    std::vector<char*> args, envp;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit status, or -1 when the process outlived its bound (it is killed).
+int waitForExit(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+// A virtual X display of its own for the whole suite.
+class VirtualDisplay {
+public:
+    bool start() {
+        const std::string xvfb = findProgram("Xvfb");
+        if (xvfb.empty()) return false;
+        int fds[2];
+        if (::pipe(fds) != 0) return false;
+        pid_ = spawn({xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0", "1400x1050x24", "-nolisten", "tcp"},
+                     -1, -1, -1);
+        ::close(fds[1]);
+        std::string number;
+        pollfd wait{fds[0], POLLIN, 0};
+        char c;
+        while (pid_ > 0 && ::poll(&wait, 1, 10'000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(fds[0]);
+        if (number.empty()) return false;
+        name_ = ":" + number;
+        return true;
+    }
+    ~VirtualDisplay() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    const std::uint8_t* at(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
+};
+
+// A binary PPM as ImageMagick writes it.
+Image readPpm(const std::string& path) {
+    Image image;
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    if (!(in >> magic >> image.width >> image.height >> maximum) || magic != "P6" || maximum != 255) return {};
+    in.get();
+    image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+    in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
+    return in ? image : Image{};
+}
+
+Image fromRenderer(const pc::RgbImage& rendered) {
+    Image image{pc::RgbImage::kWidth, pc::RgbImage::kHeight, {}};
+    image.rgb.assign(rendered.pixels, rendered.pixels + sizeof rendered.pixels);
+    return image;
+}
+
+// The window's picture taken back to the 640 x 200 dots: the middle of the
+// area each dot covers in the letterboxed screen.
+Image scaledBack(const Image& window) {
+    const Area area = kvplay::letterbox(window.width, window.height);
+    Image dots{pc::RgbImage::kWidth, pc::RgbImage::kHeight, {}};
+    dots.rgb.resize(static_cast<std::size_t>(dots.width) * dots.height * 3);
+    for (int y = 0; y < dots.height; ++y) {
+        const int wy = area.y + static_cast<int>((2 * y + 1) * static_cast<long>(area.height) / (2 * dots.height));
+        for (int x = 0; x < dots.width; ++x) {
+            const int wx = area.x + static_cast<int>((2 * x + 1) * static_cast<long>(area.width) / (2 * dots.width));
+            std::memcpy(dots.rgb.data() + (static_cast<std::size_t>(y) * dots.width + x) * 3, window.at(wx, wy), 3);
+        }
+    }
+    return dots;
+}
+
+// The window shows the renderer's screen when every dot agrees, but for the
+// cursor: dots that differ must all lie in one 8 x 8 cell.
+struct Comparison {
+    int differing = 0;
+    bool withinOneCell = true;
+    bool matches() const { return withinOneCell; }
+};
+
+Comparison compare(const Image& shown, const Image& expected) {
+    Comparison result;
+    if (shown.width != expected.width || shown.height != expected.height) return {1, false};
+    int cellX = -1, cellY = -1;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            if (std::memcmp(shown.at(x, y), expected.at(x, y), 3) == 0) continue;
+            ++result.differing;
+            if (cellX < 0) cellX = x / 8, cellY = y / 8;
+            if (x / 8 != cellX || y / 8 != cellY) result.withinOneCell = false;
+        }
+    }
+    return result;
+}
+
+// Our own small course: the settings, the main menu (799), Section I's key
+// (240) and a first answer-sheet page with the circles where the course fills
+// them.
+constexpr const char* kCourseName = "KVWIN";
+constexpr int kLastFrame = 800;
+constexpr int kPictureHeaderBytes = 7;
+const char* const kSettings = "C      LPT000013032\x1eN 000   000201205187186200188Y\x1a";
+
+std::string sheetPicture() {
+    kvtest::freshRunTime();
+    kv::takeSettings(reinterpret_cast<const unsigned char*>(kSettings), kv::kSettingsRecordSize);
+    kv::SCREEN("6");
+    char statement[64];
+    for (int place = 1; place <= 21; ++place) {
+        const int block = (place - 1) / 7, row = 3 + 2 * (place - 7 * block);
+        const int column = 3 + 27 * block, circleColumn = 59 + 216 * block;
+        std::snprintf(statement, sizeof statement, "%d,%d,7,0,H,1,\"%2d\"", row, column, place);
+        kv::DISPLY(statement);
+        for (int letter = 0; letter < 5; ++letter) {
+            std::snprintf(statement, sizeof statement, "%d,%d,7,0,H,1,\"%c\"", row, column + 4 * (letter + 1),
+                          "ABCDE"[letter]);
+            kv::DISPLY(statement);
+            std::snprintf(statement, sizeof statement, "%d,%d,14,7", (row + 1) * 8 - 5, circleColumn + 32 * letter);
+            kv::CIRCLE(statement);
+        }
+    }
+    const std::string picture =
+        std::string(kPictureHeaderBytes, '\0') + std::string(reinterpret_cast<const char*>(pc::cgaMemory()), pc::kCgaMemoryBytes);
+    pc::setVideoMode(3);
+    return picture;
+}
+
+std::string writeCourse(const std::string& dir) {
+    std::string text, index;
+    for (int frame = 0; frame <= kLastFrame; ++frame) {
+        const char* body = frame == 799   ? "FRAME 799 MAIN MENU\r\n1 PRACTICE  2 TIMED TEST  0 END"
+                           : frame == 240 ? "ABCDEABCDEABCDEABCDEABCDEABCDEABCDEABC"
+                                          : nullptr;
+        char entry[16];
+        if (body == nullptr) {
+            std::snprintf(entry, sizeof entry, "     -1\r\n");
+        } else {
+            std::snprintf(entry, sizeof entry, "%7zu\r\n", text.size());
+            text += std::string(body) + '\x1a';
+        }
+        index += entry;
+    }
+    const std::string base = dir + "/" + kCourseName;
+    kvtest::writeFile(base + ".CFG", std::string(kSettings, kv::kSettingsRecordSize));
+    kvtest::writeFile(base + ".FRM", text);
+    kvtest::writeFile(base + ".IND", index);
+    kvtest::writeFile(dir + "/PAGE1.PIC", sheetPicture());
+    return base;
+}
+
+int openForWriting(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }
+
+class WindowRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        display_ = new VirtualDisplay;
+        const bool tools = !findProgram("xdotool").empty() && !findProgram("import").empty() &&
+                           !findProgram("convert").empty();
+        if (!tools)
+            why_ = "xdotool and ImageMagick (import, convert) are needed to drive and photograph the window";
+        else if (!display_->start())
+            why_ = "no virtual X display (Xvfb) could be started";
+    }
+    static void TearDownTestSuite() {
+        delete display_;
+        display_ = nullptr;
+    }
+    void SetUp() override {
+        if (!why_.empty()) GTEST_SKIP() << why_;
+        dir_ = kvtest::makeTempDirectory();
+        base_ = writeCourse(dir_);
+    }
+    void TearDown() override {
+        if (player_ > 0) {
+            ::kill(player_, SIGKILL);
+            ::waitpid(player_, nullptr, 0);
+        }
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    std::string x(const std::string& command) const { return "DISPLAY=" + display_->name() + " " + command; }
+
+    // The screen the headless player waits on last, after `keys`.
+    Image headlessScreen(const std::string& keys) {
+        const std::string screens = dir_ + "/screens", script = dir_ + "/keys";
+        kvtest::writeFile(script, keys);
+        const int in = ::open(script.c_str(), O_RDONLY);
+        const pid_t pid = spawn({KV_PLAYER, "--host=headless", "--clock=virtual", "--screens=" + screens,
+                                 "--printer=" + dir_ + "/print.txt", base_},
+                                in, -1, -1);
+        ::close(in);
+        EXPECT_EQ(waitForExit(pid), kStatusEndOfInput);
+        std::vector<std::string> pngs;
+        for (const auto& entry : std::filesystem::directory_iterator(screens))
+            if (entry.path().extension() == ".png") pngs.push_back(entry.path().string());
+        std::sort(pngs.begin(), pngs.end());
+        if (pngs.empty()) return {};
+        capture("convert '" + pngs.back() + "' -depth 8 '" + dir_ + "/expected.ppm'");
+        return readPpm(dir_ + "/expected.ppm");
+    }
+
+    // Starts the player in a window with standard output on `out` (closed here).
+    // Under the leak checker the system's libraries behind SDL (D-Bus, the GL
+    // driver) leave blocks at exit that are none of ours: it is off for these
+    // runs, the headless runs keep it.
+    void startPlayer(const std::string& base, int out) {
+        const int err = openForWriting(dir_ + "/stderr");
+        player_ = spawn({KV_PLAYER, "--host=window", "--printer=" + dir_ + "/print.txt", base}, -1, out, err,
+                        {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0"});
+        ::close(err);
+        ::close(out);
+        ASSERT_GT(player_, 0);
+    }
+
+    void startWindow(const std::string& base, int out) {
+        startPlayer(base, out);
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        const std::string title = "^kvplay - " + std::filesystem::path(base).filename().string() + "$";
+        while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
+            const std::string found = capture(x("xdotool search --name '" + title + "' 2>/dev/null"));
+            window_ = found.substr(0, found.find('\n'));
+            if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ASSERT_FALSE(window_.empty()) << "no window appeared";
+    }
+
+    void keys(const std::string& names) {
+        capture(x("xdotool windowfocus --sync " + window_ + " key --delay 40 " + names));
+    }
+
+    Image screenshot() {
+        const std::string path = dir_ + "/shot.ppm";
+        std::filesystem::remove(path);
+        capture(x("import -window " + window_ + " -depth 8 '" + path + "' 2>/dev/null"));
+        return readPpm(path);
+    }
+
+    // Takes pictures of the window until it shows `expected` (the course may
+    // still be on its way there); gives the last comparison.
+    Comparison waitForScreen(const Image& expected) {
+        Comparison last{-1, false};
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            const Image shot = screenshot();
+            if (shot.width > 0) {
+                last = compare(scaledBack(shot), expected);
+                if (last.matches()) return last;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return last;
+    }
+
+    // What a window manager's close button sends.
+    void closeWindow() {
+#ifdef KV_TEST_HAVE_XLIB
+        if (void* x11 = ::dlopen("libX11.so.6", RTLD_NOW)) {
+            auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(::dlsym(x11, "XOpenDisplay"));
+            auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(::dlsym(x11, "XInternAtom"));
+            auto sendEvent =
+                reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(::dlsym(x11, "XSendEvent"));
+            auto flush = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XFlush"));
+            auto closeDisplay = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XCloseDisplay"));
+            if (openDisplay && internAtom && sendEvent && flush && closeDisplay) {
+                if (Display* d = openDisplay(display_->name().c_str())) {
+                    XEvent event{};
+                    event.xclient.type = ClientMessage;
+                    event.xclient.window = std::stoul(window_);
+                    event.xclient.message_type = internAtom(d, "WM_PROTOCOLS", False);
+                    event.xclient.format = 32;
+                    event.xclient.data.l[0] = static_cast<long>(internAtom(d, "WM_DELETE_WINDOW", False));
+                    event.xclient.data.l[1] = CurrentTime;
+                    sendEvent(d, event.xclient.window, False, NoEventMask, &event);
+                    flush(d);
+                    closeDisplay(d);
+                    ::dlclose(x11);
+                    return;
+                }
+            }
+            ::dlclose(x11);
+        }
+#endif
+        ::kill(player_, SIGTERM);  // SDL turns it into the same quit request
+    }
+
+    int exitStatus() {
+        const int status = waitForExit(player_);
+        player_ = -1;
+        return status;
+    }
+
+    static inline VirtualDisplay* display_ = nullptr;
+    static inline std::string why_;
+    std::string dir_, base_, window_;
+    pid_t player_ = -1;
+};
+
+TEST_F(WindowRun, ShowsTheMainMenuAsTheRendererDrawsIt) {
+    const Image expected = headlessScreen("");
+    ASSERT_GT(expected.width, 0);
+    startWindow(base_, openForWriting(dir_ + "/stdout"));
+    const Comparison shown = waitForScreen(expected);
+    EXPECT_TRUE(shown.matches()) << shown.differing << " dots differ beyond the cursor's cell";
+}
+
+// The keys go in at once, while the course still waits out its one-second
+// pauses: none may be lost.
+TEST_F(WindowRun, KeysTypedInTheWindowMarkTheAnswerSheet) {
+    const Image expected = headlessScreen("2\rA\rC\r");
+    ASSERT_GT(expected.width, 0);
+    startWindow(base_, openForWriting(dir_ + "/stdout"));
+    keys("2 Return A Return C Return");
+    const Comparison shown = waitForScreen(expected);
+    EXPECT_TRUE(shown.matches()) << shown.differing << " dots differ";
+    EXPECT_EQ(shown.differing, 0);  // no cursor in the graphics modes
+}
+
+TEST_F(WindowRun, ClosingTheWindowEndsTheRunAsF10Does) {
+    const Image expected = headlessScreen("");
+    startWindow(base_, openForWriting(dir_ + "/stdout"));
+    ASSERT_TRUE(waitForScreen(expected).matches());
+    closeWindow();
+    EXPECT_EQ(exitStatus(), kStatusF10);
+    EXPECT_EQ(kvtest::readFileText(dir_ + "/stdout"), "");
+}
+
+TEST_F(WindowRun, RedirectedMessagesGoToTheFile) {
+    const std::string missing = dir_ + "/MISSING";
+    startPlayer(missing, openForWriting(dir_ + "/stdout"));
+    EXPECT_EQ(exitStatus(), kStatusOpenFailed);  // no key needed: the screen holds nothing to read
+    EXPECT_EQ(kvtest::readFileText(dir_ + "/stdout"), "\nUnable to open " + missing + ".CFG");
+}
+
+// At a terminal the message shows in the window, as on the PC's own screen,
+// and stays until the student has seen it.
+TEST_F(WindowRun, MessagesShowOnTheScreenWhenOutputIsATerminal) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string missing = dir_ + "/MISSING";
+    startWindow(missing, slave);
+    const std::string message = "\nUnable to open " + missing + ".CFG";
+    pc::setVideoMode(3);
+    pc::writeTeletype(message.data(), message.size());
+    static pc::RgbImage rendered;
+    pc::renderRgb(rendered);
+    const Comparison shown = waitForScreen(fromRenderer(rendered));
+    EXPECT_TRUE(shown.matches()) << shown.differing << " dots differ";
+    keys("space");
+    EXPECT_EQ(exitStatus(), kStatusOpenFailed);
+    ::close(master);
+}
+
+}  // namespace
+
+#endif  // KV_HAVE_WINDOW_HOST
