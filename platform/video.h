@@ -84,7 +84,9 @@ void setCursorPosition(int row, int column);        // 02h, page 0
 void blankRectangle(int top, int left, int bottom, int right, int attribute);
 // 09h: `count` cells from the cursor on get the character with the attribute;
 // the cursor does not move. In a graphics mode the character is drawn from the
-// font in the attribute's colour on background dots, XORed when bit 7 is set.
+// font on background dots, XORed when bit 7 is set: in the four-colour modes in
+// the colour of the attribute's low two bits, in the two-colour modes in the one
+// dot colour whatever the attribute.
 // Cells past the end of the screen are not written.
 void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count);
 void selectPalette(int palette);                    // 0Bh, BH = 1

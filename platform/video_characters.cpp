@@ -32,12 +32,13 @@ void drawCell(int row, int column, std::uint8_t character, std::uint8_t attribut
                 putByte(at[1], static_cast<std::uint8_t>(wide), xorDots);
                 break;
             }
+            // The two-colour modes have no colour to give a dot: the BIOS sets
+            // the font's dots whatever the attribute, and bit 7 still XORs.
             case VideoKind::Cga2:
-                putByte(cgaMemory()[cgaRowOffset(y, column)], attribute & 1 ? glyph[line] : 0, xorDots);
+                putByte(cgaMemory()[cgaRowOffset(y, column)], glyph[line], xorDots);
                 break;
             default:
-                putByte(egaMemory()[static_cast<std::size_t>(y) * kBytesPerDotRow + column],
-                        attribute & 1 ? glyph[line] : 0, xorDots);
+                putByte(egaMemory()[static_cast<std::size_t>(y) * kBytesPerDotRow + column], glyph[line], xorDots);
                 break;
         }
     }
