@@ -274,10 +274,17 @@ std::string findProgram(const char* name) {
     return {};
 }
 
-// Runs `command` through the shell and gives its standard output.
+// Runs `command` through the shell and gives its standard output. A tool that
+// hangs on a busy display (xdotool's --sync waits, import) is stopped after a
+// while, so that the test fails instead of hanging.
 std::string capture(const std::string& command) {
     std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    const std::string bounded = "timeout 30 sh -c '" + [&] {
+        std::string quoted;
+        for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        return quoted;
+    }() + "'";
+    if (FILE* pipe = ::popen(bounded.c_str(), "r")) {
         char buffer[256];
         std::size_t got;
         while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
