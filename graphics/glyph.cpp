@@ -69,7 +69,7 @@ void GLYPH(const char* operands) {
     setOperands(operands);
     const int code = glyphCode();
     if (code < 0 || code >= kGlyphCount) return;  // no record: nothing to draw
-    drawGlyph(GlyphTable[code], glyphOrigin(), operand(kColourToken));
+    drawGlyph(GlyphTable[code].data(), glyphOrigin(), operand(kColourToken));
 }
 
 }  // namespace kv

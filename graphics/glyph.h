@@ -2,6 +2,7 @@
 // grid (raised or lowered five dots) or at a dot position.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace kv {
@@ -11,7 +12,8 @@ constexpr int kGlyphRecordBytes = 98;  // stroke count, then 12 strokes of 4 sig
 constexpr int kGlyphStrokeLimit = 12;
 
 // 128 records of 98 bytes, little-endian signed 16-bit numbers.
-extern const std::uint8_t GlyphTable[kGlyphCount][kGlyphRecordBytes];
+using GlyphRecord = std::array<std::uint8_t, kGlyphRecordBytes>;
+extern const std::array<GlyphRecord, kGlyphCount> GlyphTable;
 
 void GLYPH(const char* operands);  // glyph,row,column,placement,colour
 

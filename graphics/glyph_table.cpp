@@ -242,77 +242,35 @@ static_assert(codesAreDistinctAndInRange(), "every glyph code once, 0..127");
 
 // Record layout: the stroke count, then dy1, dx1, dy2, dx2 of each stroke, all
 // signed 16-bit little-endian; unused stroke slots stay 0.
-constexpr std::size_t kTableBytes = std::size_t{kGlyphCount} * kGlyphRecordBytes;
 constexpr std::size_t kCountBytes = 2;
 constexpr std::size_t kStrokeBytes = 8;
 static_assert(kCountBytes + kGlyphStrokeLimit * kStrokeBytes == kGlyphRecordBytes);
 
-struct TableBytes {
-    std::uint8_t bytes[kTableBytes];
-};
-
-constexpr void put16(TableBytes& table, std::size_t at, int value) {
+constexpr void put16(GlyphRecord& record, std::size_t at, int value) {
     const auto bits = static_cast<std::uint16_t>(value);
-    table.bytes[at] = static_cast<std::uint8_t>(bits & 0xFF);
-    table.bytes[at + 1] = static_cast<std::uint8_t>(bits >> 8);
+    record[at] = static_cast<std::uint8_t>(bits & 0xFF);
+    record[at + 1] = static_cast<std::uint8_t>(bits >> 8);
 }
 
-constexpr TableBytes buildTable() {
-    TableBytes table{};
+constexpr std::array<GlyphRecord, kGlyphCount> buildTable() {
+    std::array<GlyphRecord, kGlyphCount> table{};
     for (const GlyphStrokes& g : kGlyphs) {
-        const std::size_t record = static_cast<std::size_t>(g.code) * kGlyphRecordBytes;
-        put16(table, record, g.count);
+        GlyphRecord& record = table[static_cast<std::size_t>(g.code)];
+        put16(record, 0, g.count);
         for (int k = 0; k < g.count; ++k) {
             const Stroke& s = g.strokes[k];
-            const std::size_t at = record + kCountBytes + static_cast<std::size_t>(k) * kStrokeBytes;
-            put16(table, at, s.dy1);
-            put16(table, at + 2, s.dx1);
-            put16(table, at + 4, s.dy2);
-            put16(table, at + 6, s.dx2);
+            const std::size_t at = kCountBytes + static_cast<std::size_t>(k) * kStrokeBytes;
+            put16(record, at, s.dy1);
+            put16(record, at + 2, s.dx1);
+            put16(record, at + 4, s.dy2);
+            put16(record, at + 6, s.dx2);
         }
     }
     return table;
 }
 
-constexpr TableBytes kBuilt = buildTable();
-
 }  // namespace
 
-// The table is a plain array, and a plain array can only be initialised from a
-// brace list; these macros spell that list out, element n being byte n of the
-// built table (8192 + 4096 + 256 elements).
-#define KV_GLYPH_BYTES_1(n) kBuilt.bytes[n]
-#define KV_GLYPH_BYTES_2(n) KV_GLYPH_BYTES_1(n), KV_GLYPH_BYTES_1((n) + 1)
-#define KV_GLYPH_BYTES_4(n) KV_GLYPH_BYTES_2(n), KV_GLYPH_BYTES_2((n) + 2)
-#define KV_GLYPH_BYTES_8(n) KV_GLYPH_BYTES_4(n), KV_GLYPH_BYTES_4((n) + 4)
-#define KV_GLYPH_BYTES_16(n) KV_GLYPH_BYTES_8(n), KV_GLYPH_BYTES_8((n) + 8)
-#define KV_GLYPH_BYTES_32(n) KV_GLYPH_BYTES_16(n), KV_GLYPH_BYTES_16((n) + 16)
-#define KV_GLYPH_BYTES_64(n) KV_GLYPH_BYTES_32(n), KV_GLYPH_BYTES_32((n) + 32)
-#define KV_GLYPH_BYTES_128(n) KV_GLYPH_BYTES_64(n), KV_GLYPH_BYTES_64((n) + 64)
-#define KV_GLYPH_BYTES_256(n) KV_GLYPH_BYTES_128(n), KV_GLYPH_BYTES_128((n) + 128)
-#define KV_GLYPH_BYTES_512(n) KV_GLYPH_BYTES_256(n), KV_GLYPH_BYTES_256((n) + 256)
-#define KV_GLYPH_BYTES_1024(n) KV_GLYPH_BYTES_512(n), KV_GLYPH_BYTES_512((n) + 512)
-#define KV_GLYPH_BYTES_2048(n) KV_GLYPH_BYTES_1024(n), KV_GLYPH_BYTES_1024((n) + 1024)
-#define KV_GLYPH_BYTES_4096(n) KV_GLYPH_BYTES_2048(n), KV_GLYPH_BYTES_2048((n) + 2048)
-#define KV_GLYPH_BYTES_8192(n) KV_GLYPH_BYTES_4096(n), KV_GLYPH_BYTES_4096((n) + 4096)
-
-static_assert(8192 + 4096 + 256 == kTableBytes);
-const std::uint8_t GlyphTable[kGlyphCount][kGlyphRecordBytes] = {
-    KV_GLYPH_BYTES_8192(0), KV_GLYPH_BYTES_4096(8192), KV_GLYPH_BYTES_256(8192 + 4096)};
-
-#undef KV_GLYPH_BYTES_8192
-#undef KV_GLYPH_BYTES_4096
-#undef KV_GLYPH_BYTES_2048
-#undef KV_GLYPH_BYTES_1024
-#undef KV_GLYPH_BYTES_512
-#undef KV_GLYPH_BYTES_256
-#undef KV_GLYPH_BYTES_128
-#undef KV_GLYPH_BYTES_64
-#undef KV_GLYPH_BYTES_32
-#undef KV_GLYPH_BYTES_16
-#undef KV_GLYPH_BYTES_8
-#undef KV_GLYPH_BYTES_4
-#undef KV_GLYPH_BYTES_2
-#undef KV_GLYPH_BYTES_1
+constinit const std::array<GlyphRecord, kGlyphCount> GlyphTable = buildTable();
 
 }  // namespace kv

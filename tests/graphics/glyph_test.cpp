@@ -69,7 +69,7 @@ std::string glyphAt(int code, int y, int x, int colour) {
 // ---- The table's records, read as the layout says.
 
 int recordField(int code, int offset) {
-    const std::uint8_t* record = GlyphTable[code];
+    const std::uint8_t* record = GlyphTable[code].data();
     return static_cast<std::int16_t>(record[offset] | record[offset + 1] << 8);
 }
 
@@ -309,7 +309,7 @@ TEST(GlyphTable, RecordsTheCourseDrawsAreExact) {
         {95, {{7, 0, 7, 7}}},
     };
     for (const GivenRecord& g : given) {
-        const std::vector<std::uint8_t> actual(GlyphTable[g.code], GlyphTable[g.code] + kGlyphRecordBytes);
+        const std::vector<std::uint8_t> actual(GlyphTable[g.code].begin(), GlyphTable[g.code].end());
         EXPECT_EQ(actual, recordBytes(g.strokes)) << g.code;
     }
 }
