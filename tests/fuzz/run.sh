@@ -22,7 +22,7 @@ for harness in $harnesses; do
   work=$(mktemp -d)
   cp tests/fuzz/corpus/"$harness"/* "$work"/
   echo "== $harness: $seconds s"
-  if ! "$build/tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -max_len=20000 -timeout=20 \
+  if ! "$build/tests/fuzz/fuzz_$harness" -max_total_time="$seconds" -seed="${KV_FUZZ_SEED:-1}" -max_len=20000 -timeout=20 \
         -print_final_stats=1 -artifact_prefix="$build/crash-$harness-" "$work" 2>&1 |
         grep -E 'stat::number_of_executed_units|stat::peak_rss_mb|ERROR|SUMMARY|crash-|Done'; then
     :
