@@ -1,0 +1,192 @@
+// Runs the real player as a child process: headless, on the virtual clock, with
+// a key script as its standard input and its screens dumped to a directory.
+// A run that outlives its wall-time bound is killed and reported as such.
+#pragma once
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace e2e {
+
+// The exit statuses of the player.
+constexpr int kStatusF10 = 0;
+constexpr int kStatusMenuEnd = 1;
+constexpr int kStatusOpenFailed = 2;
+constexpr int kStatusEndOfInput = 3;
+
+inline std::string readWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void writeWholeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// A directory of its own under the system's temporary directory, removed with
+// everything in it when the object goes.
+class TempDir {
+public:
+    TempDir() {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kve2e-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+struct RunOptions {
+    std::string player;            // the kvplay executable
+    std::string base;              // BASE of the course files
+    double keySeconds = 0;         // --key-seconds
+    std::string start = "2026-01-05T09:00:00";
+    bool dumpScreens = true;
+    std::chrono::milliseconds timeLimit{20000};
+};
+
+struct RunResult {
+    int status = -1;        // exit status, -1 when it did not exit
+    int signal = 0;         // the signal that ended it, 0 when none
+    bool timedOut = false;  // killed for outliving the time limit
+    std::string out, err;   // standard output and standard error
+    std::vector<std::string> screens;  // text dumps in order
+    std::string screenDir;  // where NNNNN.txt and NNNNN.png are
+    std::string printer;    // what was printed (the --printer file)
+    double wallSeconds = 0;
+    double cpuSeconds = 0;  // user + system of the child
+    long peakRssKiB = 0;
+
+    const std::string& lastScreen() const {
+        static const std::string none;
+        return screens.empty() ? none : screens.back();
+    }
+    std::string pngPath(std::size_t index) const {  // index into `screens`
+        char name[16];
+        std::snprintf(name, sizeof name, "/%05zu.png", index + 1);
+        return screenDir + name;
+    }
+};
+
+namespace detail {
+
+inline std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", seconds);
+    return text;
+}
+
+inline std::vector<std::string> readScreens(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(dir, error))
+        if (item.path().extension() == ".txt") names.push_back(item.path().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> screens;
+    for (const auto& name : names) screens.push_back(readWholeFile(name));
+    return screens;
+}
+
+}  // namespace detail
+
+// Runs the player once with `keys` on standard input. `work` holds the files of
+// the run (keys, output, dumps, printer).
+inline RunResult runPlayer(const RunOptions& options, const std::string& keys, const std::string& work) {
+    const std::string keyFile = work + "/keys.bin", outFile = work + "/out.txt", errFile = work + "/err.txt";
+    const std::string screenDir = work + "/screens", printFile = work + "/printer.txt";
+    std::error_code ignored;
+    std::filesystem::remove_all(screenDir, ignored);
+    std::filesystem::remove(printFile, ignored);
+    writeWholeFile(keyFile, keys);
+
+    std::vector<std::string> args = {options.player, "--host=headless", "--clock=virtual",
+                                     "--key-seconds=" + detail::secondsText(options.keySeconds),
+                                     "--start=" + options.start, "--printer=" + printFile};
+    if (options.dumpScreens) args.push_back("--screens=" + screenDir);
+    args.push_back(options.base);
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, keyFile.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const auto started = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&pid, options.player.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start " + options.player);
+
+    RunResult result;
+    int waitStatus = 0;
+    struct rusage usage {};
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    for (;;) {
+        const pid_t done = ::wait4(pid, &waitStatus, WNOHANG, &usage);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) throw std::runtime_error("wait4 failed");
+        const auto left = options.timeLimit - (std::chrono::steady_clock::now() - started);
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            if (!result.timedOut) ::kill(pid, SIGKILL);
+            result.timedOut = true;
+        }
+        if (pidfd >= 0) {
+            // Wakes the moment the child ends, or when its time is up.
+            struct pollfd ended = {pidfd, POLLIN, 0};
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+            ::poll(&ended, 1, result.timedOut ? 100 : static_cast<int>(std::max<long long>(ms, 1)));
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    if (pidfd >= 0) ::close(pidfd);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    result.peakRssKiB = usage.ru_maxrss;
+    if (WIFEXITED(waitStatus)) result.status = WEXITSTATUS(waitStatus);
+    if (WIFSIGNALED(waitStatus)) result.signal = WTERMSIG(waitStatus);
+    result.out = readWholeFile(outFile);
+    result.err = readWholeFile(errFile);
+    result.screenDir = screenDir;
+    if (options.dumpScreens) result.screens = detail::readScreens(screenDir);
+    result.printer = readWholeFile(printFile);
+    return result;
+}
+
+}  // namespace e2e
