@@ -83,6 +83,11 @@ void quietWarning(png_structp, png_const_charp) {}
 void writeImage(png_structp png, png_infop info, const RgbImage& image) {
     png_set_IHDR(png, info, RgbImage::kWidth, RgbImage::kHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Screens are large flat areas of a few colours: the fastest deflate with
+    // the one "Sub" filter makes them about as small as the slow settings do,
+    // in a fraction of the time (headless runs write one at every key wait).
+    png_set_compression_level(png, 1);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
     png_write_info(png, info);
     for (int y = 0; y < RgbImage::kHeight; ++y) {
         png_write_row(png, image.pixels + static_cast<std::size_t>(y) * RgbImage::kWidth * RgbImage::kChannels);
