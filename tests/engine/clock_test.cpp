@@ -137,7 +137,10 @@ TEST(Clock, AWaitOnTheHostClockSleepsAndShowsTheScreen) {
     delay(3);
     pc::useVirtualClock(at(2026, 12, 21, 10, 0, 0, 0));
     ASSERT_FALSE(host.sleeps.empty());
-    EXPECT_EQ(host.sleeps.front(), 3);  // the first sleep asks for the whole wait
+    // The first sleep asks for what is left of the wait (a hundredth may pass
+    // between the readings), never more.
+    EXPECT_GE(host.sleeps.front(), 1);
+    EXPECT_LE(host.sleeps.front(), 3);
     EXPECT_GE(host.presents, 1);
 }
 
