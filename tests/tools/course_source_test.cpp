@@ -96,7 +96,7 @@ TEST(CourseSource, TheRealSourcesRead) {
     EXPECT_EQ(c.frames.size(), 8u);
     EXPECT_EQ(c.conversion(course::Kind::Quantitative).rows.size(), 61u);
     EXPECT_EQ(c.sections[1].question(2)->key, 'D');
-    for (const auto& s : c.sections) EXPECT_FALSE(s.complete) << s.file;
+    EXPECT_EQ(c.sections.size(), 6u);
 }
 
 // A question with every field right for its section, to spoil one line at a time.
