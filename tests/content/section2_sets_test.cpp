@@ -1,0 +1,380 @@
+// The analytical reasoning sets of Section II, worked by brute force: every
+// arrangement each set's conditions allow is listed, and every question of the
+// set must then have exactly one choice that holds, the one its key names. The
+// keys come from the sources through the parser, so a change to a set, a
+// question or a key that breaks a question fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <functional>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "tools/course_source.h"
+
+namespace {
+
+constexpr int kSectionII = 2;
+constexpr int kChoices = course::kLetters;
+
+struct Loaded {
+    course::Diagnostics diagnostics;
+    course::Course course;
+};
+
+const Loaded& loaded() {
+    static const Loaded l = [] {
+        Loaded r;
+        r.course = course::loadCourse(KV_CONTENT_DIR, r.diagnostics);
+        return r;
+    }();
+    return l;
+}
+
+const course::Course& theCourse() { return loaded().course; }
+
+const course::Section& sectionII() { return theCourse().sections[kSectionII - 1]; }
+
+// Faults in other sections' files are theirs to report; this file's must read.
+TEST(SectionIISets, TheSectionReads) {
+    const std::string file = course::sectionFileName(kSectionII);
+    for (const course::Diagnostic& e : loaded().diagnostics.all())
+        EXPECT_EQ(e.where.file.find(file), std::string::npos) << course::describe(e.where) << ": " << e.message;
+    EXPECT_EQ(sectionII().number, kSectionII);
+}
+
+template <class A>
+using Condition = std::function<bool(const A&)>;
+
+// Whether a choice answers the question, given every arrangement that the
+// conditions and the question's own supposition allow.
+template <class A>
+using Verdict = std::function<bool(const std::vector<A>&)>;
+
+template <class A>
+Verdict<A> couldBe(Condition<A> c) {
+    return [c](const std::vector<A>& all) { return std::any_of(all.begin(), all.end(), c); };
+}
+template <class A>
+Verdict<A> mustBe(Condition<A> c) {
+    return [c](const std::vector<A>& all) { return std::all_of(all.begin(), all.end(), c); };
+}
+template <class A>
+Verdict<A> cannotBe(Condition<A> c) {
+    return [c](const std::vector<A>& all) { return std::none_of(all.begin(), all.end(), c); };
+}
+// "... could be the arrangement": one that the conditions allow.
+template <class A>
+Verdict<A> isOneOf(A candidate) {
+    return [candidate](const std::vector<A>& all) {
+        return std::find(all.begin(), all.end(), candidate) != all.end();
+    };
+}
+// The supposition leaves exactly one arrangement.
+template <class A>
+Verdict<A> determines(Condition<A> c) {
+    return [c](const std::vector<A>& all) { return std::count_if(all.begin(), all.end(), c) == 1; };
+}
+
+template <class A>
+struct SetQuestion {
+    int number;
+    Condition<A> supposing;  // the question's "If ...", or null
+    std::array<Verdict<A>, kChoices> choices;
+};
+
+template <class A>
+std::vector<A> allowed(const std::vector<A>& universe, const std::vector<Condition<A>>& conditions) {
+    std::vector<A> out;
+    for (const A& a : universe)
+        if (std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) { return c(a); }))
+            out.push_back(a);
+    return out;
+}
+
+// Every question: exactly one choice holds, and it is the source's key.
+template <class A>
+void checkQuestions(const std::vector<A>& arrangements, const std::vector<SetQuestion<A>>& questions) {
+    ASSERT_FALSE(arrangements.empty());
+    for (const SetQuestion<A>& q : questions) {
+        SCOPED_TRACE("question " + std::to_string(q.number));
+        std::vector<A> cases = arrangements;
+        if (q.supposing) std::erase_if(cases, [&](const A& a) { return !q.supposing(a); });
+        EXPECT_FALSE(cases.empty()) << "the supposition allows no arrangement";
+        std::string holding;
+        for (int i = 0; i < kChoices; ++i)
+            if (q.choices[i](cases)) holding += static_cast<char>('A' + i);
+        const course::Question* source = sectionII().question(q.number);
+        ASSERT_NE(source, nullptr) << "not written";
+        EXPECT_EQ(source->type, course::QuestionType::AnalyticalReasoning);
+        EXPECT_EQ(holding, std::string(1, source->key)) << "choices that hold: " << holding;
+    }
+}
+
+void expectSetServes(int first, int last) {
+    for (int n = first; n <= last; ++n) {
+        const course::Group* g = sectionII().groupOf(n, course::Group::Form::Set);
+        ASSERT_NE(g, nullptr) << "question " << n;
+        EXPECT_EQ(g->first, first);
+        EXPECT_EQ(g->last, last);
+    }
+}
+
+// Every ordering of n things: order[i] is the place of thing i.
+template <std::size_t N>
+std::vector<std::array<int, N>> allOrders() {
+    std::array<int, N> a{};
+    std::iota(a.begin(), a.end(), 0);
+    std::vector<std::array<int, N>> out;
+    do out.push_back(a);
+    while (std::next_permutation(a.begin(), a.end()));
+    return out;
+}
+
+// ---- Questions 1-7: six recitals, Monday through Saturday ----
+
+enum Performer { Fenn, Garza, Holt, Ibarra, Kato, Lund, kPerformers };
+enum Evening { Mon, Tue, Wed, Thu, Fri, Sat };
+using Recitals = std::array<int, kPerformers>;  // the evening of each performer
+
+Recitals schedule(std::array<Performer, kPerformers> mondayToSaturday) {
+    Recitals r{};
+    for (int e = Mon; e <= Sat; ++e) r[mondayToSaturday[e]] = e;
+    return r;
+}
+
+Condition<Recitals> on(Performer p, Evening e) {
+    return [=](const Recitals& r) { return r[p] == e; };
+}
+Condition<Recitals> earlier(Performer a, Performer b) {
+    return [=](const Recitals& r) { return r[a] < r[b]; };
+}
+
+std::vector<Recitals> recitals() {
+    return allowed<Recitals>(allOrders<kPerformers>(), {
+        earlier(Garza, Holt),
+        [](const Recitals& r) { return r[Kato] == Wed || r[Kato] == Thu; },
+        [](const Recitals& r) { return std::abs(r[Fenn] - r[Lund]) == 1; },
+        [](const Recitals& r) { return r[Ibarra] != Mon && r[Ibarra] != Sat; },
+    });
+}
+
+TEST(SectionIISets, RecitalsQuestions1To7) {
+    expectSetServes(1, 7);
+    using V = Verdict<Recitals>;
+    checkQuestions<Recitals>(recitals(), {
+        {1, nullptr, {V(isOneOf(schedule({Ibarra, Garza, Kato, Holt, Fenn, Lund}))),
+                      isOneOf(schedule({Lund, Fenn, Ibarra, Kato, Garza, Holt})),
+                      isOneOf(schedule({Garza, Ibarra, Fenn, Kato, Lund, Holt})),
+                      isOneOf(schedule({Holt, Fenn, Lund, Kato, Ibarra, Garza})),
+                      isOneOf(schedule({Garza, Holt, Ibarra, Fenn, Lund, Kato}))}},
+        {2, on(Holt, Tue), {mustBe(on(Kato, Wed)), mustBe(on(Ibarra, Thu)), mustBe(on(Fenn, Fri)),
+                            mustBe(earlier(Kato, Lund)), mustBe(earlier(Kato, Ibarra))}},
+        {3, on(Garza, Thu), {mustBe(on(Ibarra, Fri)), mustBe(on(Holt, Fri)), mustBe(on(Fenn, Mon)),
+                             mustBe(on(Kato, Thu)), mustBe(on(Lund, Tue))}},
+        {4, nullptr, {cannotBe(on(Holt, Tue)), cannotBe(on(Fenn, Wed)), cannotBe(on(Ibarra, Fri)),
+                      cannotBe(on(Lund, Thu)), cannotBe(on(Garza, Tue))}},
+        {5, on(Lund, Thu), {mustBe(on(Fenn, Wed)), mustBe(on(Holt, Fri)), mustBe(on(Ibarra, Tue)),
+                            mustBe(on(Kato, Thu)), mustBe(on(Garza, Wed))}},
+        {6, earlier(Fenn, Garza), {mustBe(on(Fenn, Mon)), mustBe(on(Holt, Sat)), mustBe(on(Kato, Thu)),
+                                   mustBe(on(Ibarra, Wed)), mustBe(earlier(Garza, Ibarra))}},
+        {7, [](const Recitals& r) { return r[Holt] - r[Garza] == 3; },
+         {couldBe(on(Kato, Wed)), couldBe(on(Ibarra, Wed)), couldBe(on(Holt, Fri)), couldBe(on(Fenn, Wed)),
+          couldBe<Recitals>([](const Recitals& r) { return r[Kato] == r[Holt] + 1; })}},
+    });
+}
+
+// The schedules the explanations show as meeting every condition.
+TEST(SectionIISets, RecitalSchedulesTheExplanationsShowAreAllowed) {
+    const std::vector<Recitals> all = recitals();
+    for (const Recitals& r : {schedule({Lund, Fenn, Garza, Kato, Ibarra, Holt}), schedule({Fenn, Lund, Kato, Garza, Ibarra, Holt}),
+                              schedule({Fenn, Lund, Garza, Kato, Ibarra, Holt}), schedule({Fenn, Lund, Ibarra, Kato, Garza, Holt}),
+                              schedule({Garza, Holt, Ibarra, Kato, Fenn, Lund}), schedule({Garza, Lund, Fenn, Kato, Ibarra, Holt}),
+                              schedule({Garza, Ibarra, Kato, Lund, Fenn, Holt}), schedule({Garza, Ibarra, Kato, Holt, Lund, Fenn})})
+        EXPECT_TRUE(isOneOf(r)(all));
+}
+
+// ---- Questions 11-16: a debate team of four from seven students ----
+
+enum Student { Hanna, Jorge, Kwame, Mina, Nico, Olga, Pavel, kStudents };
+using Team = unsigned;  // one bit per student chosen
+
+constexpr Team bit(Student s) { return 1u << s; }
+Team team(std::initializer_list<Student> members) {
+    Team t = 0;
+    for (Student s : members) t |= bit(s);
+    return t;
+}
+Team leaving(std::initializer_list<Student> out) { return ((1u << kStudents) - 1) & ~team(out); }
+
+Condition<Team> chosen(Student s) {
+    return [=](Team t) { return (t & bit(s)) != 0; };
+}
+Condition<Team> both(Student a, Student b) {
+    return [=](Team t) { return (t & bit(a)) && (t & bit(b)); };
+}
+Condition<Team> notChosen(Student s) {
+    return [=](Team t) { return (t & bit(s)) == 0; };
+}
+
+constexpr int kTeamSize = 4;
+constexpr Team kSeniors = bit(Hanna) | bit(Jorge) | bit(Kwame);
+
+std::vector<Team> teams() {
+    std::vector<Team> everyTeam;
+    for (Team t = 0; t < (1u << kStudents); ++t)
+        if (std::popcount(t) == kTeamSize) everyTeam.push_back(t);
+    return allowed<Team>(everyTeam, {
+        [](Team t) { return (t & kSeniors) != 0; },
+        [](Team t) { return !both(Hanna, Mina)(t); },
+        [](Team t) { return !chosen(Jorge)(t) || chosen(Nico)(t); },
+        [](Team t) { return !chosen(Olga)(t) || !chosen(Kwame)(t); },
+        [](Team t) { return chosen(Mina)(t) || chosen(Pavel)(t); },
+    });
+}
+
+TEST(SectionIISets, DebateTeamQuestions11To16) {
+    expectSetServes(11, 16);
+    using V = Verdict<Team>;
+    checkQuestions<Team>(teams(), {
+        {11, nullptr, {V(isOneOf(team({Jorge, Mina, Nico, Pavel}))), isOneOf(team({Hanna, Mina, Nico, Pavel})),
+                       isOneOf(team({Jorge, Kwame, Mina, Pavel})), isOneOf(team({Kwame, Nico, Olga, Pavel})),
+                       isOneOf(team({Mina, Nico, Olga, Pavel}))}},
+        {12, chosen(Hanna), {mustBe(chosen(Jorge)), mustBe(chosen(Olga)), mustBe(chosen(Pavel)),
+                             mustBe(notChosen(Kwame)),
+                             mustBe<Team>([](Team t) { return std::popcount(t & kSeniors) == 2; })}},
+        {13, chosen(Olga), {couldBe(chosen(Kwame)), couldBe(both(Hanna, Jorge)), couldBe(both(Mina, Pavel)),
+                            couldBe(notChosen(Nico)), couldBe(both(Jorge, Mina))}},
+        {14, nullptr, {mustBe(chosen(Hanna)), mustBe(chosen(Jorge)), mustBe(chosen(Nico)), mustBe(chosen(Olga)),
+                       mustBe(chosen(Pavel))}},
+        {15, nullptr, {V(isOneOf(leaving({Hanna, Mina, Nico}))), isOneOf(leaving({Hanna, Jorge, Mina})),
+                       isOneOf(leaving({Kwame, Mina, Pavel})), isOneOf(leaving({Hanna, Kwame, Pavel})),
+                       isOneOf(leaving({Jorge, Kwame, Pavel}))}},
+        {16, nullptr, {determines(both(Hanna, Olga)), determines(both(Jorge, Kwame)), determines(notChosen(Pavel)),
+                       determines(both(Hanna, Pavel)), determines(both(Mina, Nico))}},
+    });
+}
+
+TEST(SectionIISets, TeamsTheExplanationsShowAreAllowed) {
+    const std::vector<Team> all = teams();
+    for (Team t : {team({Jorge, Mina, Nico, Pavel}), team({Hanna, Jorge, Nico, Pavel}), team({Hanna, Kwame, Nico, Pavel}),
+                   team({Hanna, Nico, Olga, Pavel}), team({Jorge, Mina, Nico, Olga}), team({Kwame, Mina, Nico, Pavel}),
+                   team({Jorge, Kwame, Mina, Nico}), team({Jorge, Kwame, Nico, Pavel})})
+        EXPECT_TRUE(isOneOf(t)(all));
+}
+
+// ---- Questions 17-22: five actors in five roles ----
+
+enum Actor { Rhee, Sato, Tovar, Upton, Wolfe, kActors };
+enum Role { Captain, Doctor, Innkeeper, Poet, Sailor };
+using Casting = std::array<int, kActors>;  // the role of each actor
+
+// The actors who play the captain, the doctor, the innkeeper, the poet and the sailor.
+Casting cast(std::array<Actor, kActors> byRole) {
+    Casting c{};
+    for (int r = Captain; r <= Sailor; ++r) c[byRole[r]] = r;
+    return c;
+}
+
+Condition<Casting> plays(Actor a, Role r) {
+    return [=](const Casting& c) { return c[a] == r; };
+}
+Condition<Casting> andAlso(Condition<Casting> x, Condition<Casting> y) {
+    return [=](const Casting& c) { return x(c) && y(c); };
+}
+Condition<Casting> implies(Condition<Casting> x, Condition<Casting> y) {
+    return [=](const Casting& c) { return !x(c) || y(c); };
+}
+Condition<Casting> negation(Condition<Casting> x) {
+    return [=](const Casting& c) { return !x(c); };
+}
+
+// All but the last condition, which question 22 replaces.
+std::vector<Condition<Casting>> castingConditionsButTheLast() {
+    return {
+        [](const Casting& c) { return c[Rhee] != Captain && c[Rhee] != Poet; },
+        [](const Casting& c) { return c[Upton] == Innkeeper || c[Upton] == Poet; },
+        negation(plays(Tovar, Innkeeper)),
+        implies(plays(Sato, Doctor), plays(Tovar, Sailor)),
+    };
+}
+const Condition<Casting> kLastCastingCondition = implies(negation(plays(Rhee, Doctor)), plays(Wolfe, Captain));
+
+std::vector<Casting> castingsWith(Condition<Casting> last) {
+    std::vector<Condition<Casting>> conditions = castingConditionsButTheLast();
+    conditions.push_back(last);
+    return allowed<Casting>(allOrders<kActors>(), conditions);
+}
+
+// The replacement allows exactly the castings the original conditions do.
+Verdict<Casting> sameEffect(Condition<Casting> replacement) {
+    return [=](const std::vector<Casting>&) { return castingsWith(replacement) == castingsWith(kLastCastingCondition); };
+}
+
+TEST(SectionIISets, CastingQuestions17To22) {
+    expectSetServes(17, 22);
+    using V = Verdict<Casting>;
+    checkQuestions<Casting>(castingsWith(kLastCastingCondition), {
+        {17, nullptr, {V(isOneOf(cast({Wolfe, Tovar, Upton, Rhee, Sato}))), isOneOf(cast({Sato, Rhee, Wolfe, Tovar, Upton})),
+                       isOneOf(cast({Wolfe, Sato, Upton, Tovar, Rhee})), isOneOf(cast({Sato, Tovar, Upton, Wolfe, Rhee})),
+                       isOneOf(cast({Tovar, Rhee, Upton, Wolfe, Sato}))}},
+        {18, plays(Wolfe, Poet), {mustBe(plays(Sato, Captain)), mustBe(plays(Tovar, Sailor)),
+                                  mustBe(plays(Upton, Innkeeper)), mustBe(plays(Rhee, Sailor)),
+                                  mustBe(plays(Tovar, Doctor))}},
+        {19, plays(Rhee, Sailor), {couldBe(plays(Tovar, Poet)), couldBe(plays(Sato, Innkeeper)),
+                                   couldBe(plays(Upton, Captain)), couldBe(plays(Sato, Doctor)),
+                                   couldBe(plays(Wolfe, Innkeeper))}},
+        {20, nullptr, {cannotBe(plays(Rhee, Innkeeper)), cannotBe(plays(Tovar, Captain)), cannotBe(plays(Wolfe, Sailor)),
+                       cannotBe(andAlso(plays(Sato, Doctor), plays(Upton, Innkeeper))), cannotBe(plays(Sato, Poet))}},
+        {21, nullptr, {couldBe(andAlso(plays(Sato, Doctor), plays(Tovar, Captain))),
+                       couldBe(andAlso(plays(Wolfe, Doctor), plays(Sato, Captain))),
+                       couldBe(andAlso(plays(Tovar, Doctor), plays(Sato, Captain))),
+                       couldBe(andAlso(plays(Rhee, Doctor), plays(Upton, Captain))),
+                       couldBe(andAlso(plays(Sato, Doctor), plays(Wolfe, Captain)))}},
+        {22, nullptr, {sameEffect(implies(negation(plays(Wolfe, Captain)), plays(Rhee, Doctor))),
+                       sameEffect(implies(plays(Rhee, Doctor), negation(plays(Wolfe, Captain)))),
+                       sameEffect(implies(plays(Rhee, Doctor), plays(Wolfe, Captain))),
+                       sameEffect(implies(plays(Wolfe, Captain), plays(Rhee, Doctor))),
+                       sameEffect([](const Casting& c) { return (c[Rhee] == Doctor) != (c[Wolfe] == Captain); })}},
+    });
+}
+
+TEST(SectionIISets, CastingsTheExplanationsShowAreAllowed) {
+    const std::vector<Casting> all = castingsWith(kLastCastingCondition);
+    for (const Casting& c : {cast({Tovar, Rhee, Upton, Wolfe, Sato}), cast({Sato, Rhee, Upton, Wolfe, Tovar}),
+                             cast({Wolfe, Tovar, Sato, Upton, Rhee}), cast({Wolfe, Tovar, Upton, Sato, Rhee}),
+                             cast({Wolfe, Sato, Rhee, Upton, Tovar}), cast({Sato, Rhee, Upton, Tovar, Wolfe}),
+                             cast({Wolfe, Rhee, Upton, Sato, Tovar}), cast({Wolfe, Rhee, Sato, Upton, Tovar})})
+        EXPECT_TRUE(isOneOf(c)(all));
+    // Question 22's choice (B) lets in a casting the original conditions refuse.
+    const Casting refused = cast({Sato, Tovar, Rhee, Upton, Wolfe});
+    EXPECT_FALSE(isOneOf(refused)(all));
+    EXPECT_TRUE(isOneOf(refused)(castingsWith(implies(plays(Rhee, Doctor), negation(plays(Wolfe, Captain))))));
+}
+
+// No letter is the key of more than 8 questions or fewer than 3, and no
+// letter is the key of more than three questions in a row.
+TEST(SectionIISets, KeysSpreadOverTheLetters) {
+    constexpr int kFewest = 3, kMost = 8, kLongestRun = 3;
+    std::array<int, kChoices> count{};
+    int run = 0;
+    char previous = 0;
+    for (int n = 1; n <= course::questionsInSection(kSectionII); ++n) {
+        const course::Question* q = sectionII().question(n);
+        ASSERT_NE(q, nullptr) << "question " << n << " is not written";
+        ++count[q->key - 'A'];
+        run = q->key == previous ? run + 1 : 1;
+        previous = q->key;
+        EXPECT_LE(run, kLongestRun) << "question " << n;
+    }
+    for (int i = 0; i < kChoices; ++i) {
+        EXPECT_GE(count[i], kFewest) << static_cast<char>('A' + i);
+        EXPECT_LE(count[i], kMost) << static_cast<char>('A' + i);
+    }
+}
+
+}  // namespace
