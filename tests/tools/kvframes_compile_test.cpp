@@ -58,16 +58,24 @@ TEST_F(RealCourse, TheIndexHasNineByteEntries) {
 }
 
 TEST_F(RealCourse, KeysAndConversionPartsComeFromTheRecords) {
-    kv::readFrame(240);
-    EXPECT_EQ(std::string(kv::FrameBuffer), "B" + std::string(37, 'A'));
-    kv::readFrame(695);
-    EXPECT_EQ(std::string(kv::FrameBuffer, 2), "AD");
+    // Each key frame spells the records' keys, A where a question is not written.
+    const int keyFrames[] = {240, 695, 290, 530, 770, 580};
+    for (int s = 1; s <= course::kSections; ++s) {
+        const course::Section& section = compiled_.sources.sections[static_cast<std::size_t>(s - 1)];
+        std::string expected;
+        for (int n = 1; n <= course::questionsInSection(s); ++n) {
+            const course::Question* q = section.question(n);
+            expected += q != nullptr ? q->key : 'A';
+        }
+        kv::readFrame(keyFrames[s - 1]);
+        EXPECT_EQ(std::string(kv::FrameBuffer), expected) << "section " << s;
+    }
     struct Part {
         const char* item;
         const char* text;
     };
-    for (const Part& p : {Part{"[0]780", "200"}, Part{"[76]780", "800"}, Part{"[38]780", "490"}, Part{"[0]783", "1"},
-                          Part{"[60]781", "800"}, Part{"[50]782", "800"}, Part{"[50]785", "99"}, Part{"[77]780", ""}}) {
+    for (const Part& p : {Part{"[0]780", "200"}, Part{"[76]780", "800"}, Part{"[0]783", "1"}, Part{"[60]781", "800"},
+                          Part{"[50]782", "800"}, Part{"[50]785", "99"}, Part{"[77]780", ""}}) {
         const int at = kv::selectFramePart(p.item);
         EXPECT_STREQ(kv::FrameBuffer + at, p.text) << p.item;
     }
@@ -87,8 +95,14 @@ TEST_F(RealCourse, AVerbalQuestionShowsInItsWindows) {
     EXPECT_EQ(kvtest::attributeAt(15, 24), 0x70);  // the comma right after it
 }
 
-TEST_F(RealCourse, SectionsNotWrittenStillHaveEveryFrame) {
-    for (int frame : {300, 305, 700, 761, 540, 562, 573, 274}) {
+TEST(FrameCompiler, SectionsNotWrittenStillHaveEveryFrame) {
+    // The course-wide sources and six sections with nothing written yet.
+    kvtest::freshRunTime();
+    const kvtest::Compiled compiled = kvtest::compileDirectory(kvtest::contentDirectory());
+    ASSERT_TRUE(compiled.ok) << compiled.diagnostics.text();
+    const std::string base = writeCourse(compiled.course);
+    kvtest::attachFrames(base);
+    for (int frame : {1, 228, 300, 305, 600, 692, 700, 761, 251, 274, 285, 540, 562, 573}) {
         kv::readFrame(frame);
         EXPECT_NE(std::strstr(kv::FrameBuffer, kvframes::kNotWrittenPhrase), nullptr) << frame;
     }

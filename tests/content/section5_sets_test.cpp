@@ -1,0 +1,437 @@
+// The four analytical reasoning sets of Section V, worked by brute force: every
+// arrangement a set's conditions allow is listed, and each question of the set
+// must then have exactly one choice that holds, the one its key names. The keys
+// are read from the sources, so an edit to a condition, a choice or a key that
+// breaks a question fails here. The section's keys as a whole are checked too:
+// spread over the five letters, with no long run of one letter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "tools/course_source.h"
+
+namespace {
+
+constexpr int kSectionV = 5;
+constexpr int kChoices = course::kLetters;
+
+const course::Section& sectionV() {
+    static const course::Course c = [] {
+        course::Diagnostics d;
+        course::Course loaded = course::loadCourse(KV_CONTENT_DIR, d);
+        EXPECT_TRUE(d.empty()) << d.text();
+        return loaded;
+    }();
+    return c.sections[kSectionV - 1];
+}
+
+template <class A>
+using Condition = std::function<bool(const A&)>;
+// Whether a choice answers its question, given every arrangement the set's
+// conditions and the question's own supposition allow.
+template <class A>
+using Verdict = std::function<bool(const std::vector<A>&)>;
+
+template <class A>
+Verdict<A> couldBe(Condition<A> c) {
+    return [c](const std::vector<A>& all) { return std::any_of(all.begin(), all.end(), c); };
+}
+template <class A>
+Verdict<A> mustBe(Condition<A> c) {
+    return [c](const std::vector<A>& all) { return std::all_of(all.begin(), all.end(), c); };
+}
+template <class A>
+Verdict<A> cannotBe(Condition<A> c) {
+    return [c](const std::vector<A>& all) { return std::none_of(all.begin(), all.end(), c); };
+}
+template <class A>
+Verdict<A> isOneOf(A candidate) {
+    return [candidate](const std::vector<A>& all) {
+        return std::find(all.begin(), all.end(), candidate) != all.end();
+    };
+}
+// "... if true, determines the entire arrangement": exactly one is left.
+template <class A>
+Verdict<A> determines(Condition<A> c) {
+    return [c](const std::vector<A>& all) { return std::count_if(all.begin(), all.end(), c) == 1; };
+}
+
+template <class A>
+Condition<A> both(Condition<A> a, Condition<A> b) {
+    return [a, b](const A& x) { return a(x) && b(x); };
+}
+template <class A>
+Condition<A> notThat(Condition<A> a) {
+    return [a](const A& x) { return !a(x); };
+}
+
+template <class A>
+std::vector<A> allowed(const std::vector<A>& universe, const std::vector<Condition<A>>& conditions) {
+    std::vector<A> out;
+    for (const A& a : universe)
+        if (std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) { return c(a); }))
+            out.push_back(a);
+    return out;
+}
+
+template <class A>
+struct SetQuestion {
+    int number;
+    Condition<A> supposing;  // the question's "If ...", or null
+    std::array<Verdict<A>, kChoices> choices;
+};
+
+// Every question: exactly one choice holds, and it is the source's key.
+template <class A>
+void checkQuestions(const std::vector<A>& arrangements, const std::vector<SetQuestion<A>>& questions) {
+    ASSERT_FALSE(arrangements.empty());
+    for (const SetQuestion<A>& q : questions) {
+        SCOPED_TRACE("question " + std::to_string(q.number));
+        std::vector<A> cases = arrangements;
+        if (q.supposing) std::erase_if(cases, [&](const A& a) { return !q.supposing(a); });
+        EXPECT_FALSE(cases.empty()) << "the supposition allows no arrangement";
+        std::string holding;
+        for (int i = 0; i < kChoices; ++i)
+            if (q.choices[i](cases)) holding += static_cast<char>('A' + i);
+        const course::Question* source = sectionV().question(q.number);
+        ASSERT_NE(source, nullptr) << "not written";
+        EXPECT_EQ(source->type, course::QuestionType::AnalyticalReasoning);
+        EXPECT_EQ(holding, std::string(1, source->key)) << "choices that hold: " << holding;
+    }
+}
+
+void expectSetServes(int first, int last) {
+    for (int n = first; n <= last; ++n) {
+        const course::Group* g = sectionV().groupOf(n, course::Group::Form::Set);
+        ASSERT_NE(g, nullptr) << "question " << n;
+        EXPECT_EQ(g->first, first);
+        EXPECT_EQ(g->last, last);
+    }
+}
+
+// Every ordering of n things: order[i] is the place of thing i.
+template <std::size_t N>
+std::vector<std::array<int, N>> allOrders() {
+    std::array<int, N> a{};
+    std::iota(a.begin(), a.end(), 0);
+    std::vector<std::array<int, N>> out;
+    do out.push_back(a);
+    while (std::next_permutation(a.begin(), a.end()));
+    return out;
+}
+
+// ---- Questions 1-4: six talks, a morning and an afternoon on each of three days ----
+
+enum Speaker { Nash, Ortega, Pryor, Rossi, Sato, Tully, kSpeakers };
+enum Day { Mon, Tue, Wed };
+constexpr int kSlotsPerDay = 2;  // slot 2d is day d's morning, 2d + 1 its afternoon
+using Talks = std::array<int, kSpeakers>;  // the slot of each speaker
+
+int dayOf(int slot) { return slot / kSlotsPerDay; }
+bool isMorning(int slot) { return slot % kSlotsPerDay == 0; }
+int slot(Day d, bool morning) { return d * kSlotsPerDay + (morning ? 0 : 1); }
+
+Talks talksInOrder(std::array<Speaker, kSpeakers> mondayMorningOn) {
+    Talks t{};
+    for (int s = 0; s < kSpeakers; ++s) t[mondayMorningOn[s]] = s;
+    return t;
+}
+
+using TalkCondition = Condition<Talks>;
+TalkCondition onDay(Speaker p, Day d) {
+    return [=](const Talks& t) { return dayOf(t[p]) == d; };
+}
+TalkCondition inSlot(Speaker p, Day d, bool morning) {
+    return [=](const Talks& t) { return t[p] == slot(d, morning); };
+}
+TalkCondition inMorning(Speaker p) {
+    return [=](const Talks& t) { return isMorning(t[p]); };
+}
+TalkCondition sameDay(Speaker a, Speaker b) {
+    return [=](const Talks& t) { return dayOf(t[a]) == dayOf(t[b]); };
+}
+
+std::vector<Talks> talks() {
+    return allowed<Talks>(allOrders<kSpeakers>(), {
+        sameDay(Nash, Ortega),
+        inMorning(Pryor),
+        [](const Talks& t) { return dayOf(t[Rossi]) < dayOf(t[Sato]); },
+        notThat(onDay(Tully, Mon)),
+        notThat(inMorning(Sato)),
+    });
+}
+
+TEST(SectionVSets, TalksQuestions1To4) {
+    expectSetServes(1, 4);
+    using V = Verdict<Talks>;
+    const bool morning = true, afternoon = false;
+    checkQuestions<Talks>(talks(), {
+        {1, nullptr, {V(isOneOf(talksInOrder({Ortega, Nash, Rossi, Pryor, Tully, Sato}))),
+                      isOneOf(talksInOrder({Pryor, Rossi, Nash, Tully, Ortega, Sato})),
+                      isOneOf(talksInOrder({Pryor, Rossi, Tully, Sato, Ortega, Nash})),
+                      isOneOf(talksInOrder({Nash, Ortega, Pryor, Sato, Tully, Rossi})),
+                      isOneOf(talksInOrder({Tully, Rossi, Nash, Ortega, Pryor, Sato}))}},
+        {2, onDay(Tully, Tue),
+         {mustBe<Talks>([](const Talks& t) { return dayOf(t[Sato]) == dayOf(t[Rossi]) + 1; }),
+          mustBe(onDay(Nash, Mon)), mustBe(notThat(inMorning(Rossi))), mustBe(onDay(Pryor, Wed)),
+          mustBe(inMorning(Tully))}},
+        {3, nullptr, {couldBe(sameDay(Nash, Pryor)), couldBe(onDay(Rossi, Wed)), couldBe(sameDay(Tully, Pryor)),
+                      couldBe(inSlot(Tully, Wed, afternoon)), couldBe(inSlot(Rossi, Tue, morning))}},
+        {4, nullptr, {determines(both(onDay(Nash, Mon), onDay(Tully, Tue))),
+                      determines(both(inSlot(Ortega, Mon, morning), inSlot(Tully, Tue, afternoon))),
+                      determines(both(onDay(Pryor, Mon), onDay(Tully, Tue))),
+                      determines(inSlot(Rossi, Tue, morning)),
+                      determines(both(onDay(Pryor, Tue), inSlot(Tully, Wed, morning)))}},
+    });
+}
+
+// ---- Questions 8-12: a committee of four from three teachers and four parents ----
+
+enum Candidate { Harper, Ives, Jordan, Kemp, Lowe, Mayer, Wells, kCandidates };
+constexpr int kCommitteeSize = 4;
+using Committee = std::uint8_t;  // bit c: candidate c is on it
+
+constexpr Committee bit(Candidate c) { return static_cast<Committee>(1u << c); }
+constexpr Committee kTeachers = bit(Harper) | bit(Ives) | bit(Jordan);
+constexpr Committee kParents = bit(Kemp) | bit(Lowe) | bit(Mayer) | bit(Wells);
+
+Committee members(std::initializer_list<Candidate> list) {
+    Committee m = 0;
+    for (Candidate c : list) m |= bit(c);
+    return m;
+}
+
+using CommitteeCondition = Condition<Committee>;
+CommitteeCondition on(Candidate c) {
+    return [=](Committee m) { return (m & bit(c)) != 0; };
+}
+CommitteeCondition ifThen(CommitteeCondition a, CommitteeCondition b) {
+    return [=](Committee m) { return !a(m) || b(m); };
+}
+int teachersOn(Committee m) { return std::popcount(static_cast<unsigned>(m & kTeachers)); }
+
+std::vector<Committee> committees() {
+    std::vector<Committee> universe;
+    for (unsigned m = 0; m < (1u << kCandidates); ++m)
+        if (std::popcount(m) == kCommitteeSize) universe.push_back(static_cast<Committee>(m));
+    return allowed<Committee>(universe, {
+        [](Committee m) {
+            return teachersOn(m) >= 1 && std::popcount(static_cast<unsigned>(m & kParents)) >= 2;
+        },
+        ifThen(on(Harper), notThat(on(Kemp))),
+        ifThen(on(Ives), on(Lowe)),
+        ifThen(notThat(on(Jordan)), on(Wells)),
+        notThat(both(on(Jordan), on(Mayer))),
+    });
+}
+
+TEST(SectionVSets, CommitteeQuestions8To12) {
+    expectSetServes(8, 12);
+    using V = Verdict<Committee>;
+    using C = CommitteeCondition;
+    checkQuestions<Committee>(committees(), {
+        {8, nullptr, {V(isOneOf(members({Ives, Kemp, Lowe, Wells}))), isOneOf(members({Harper, Jordan, Kemp, Lowe})),
+                      isOneOf(members({Ives, Jordan, Kemp, Wells})), isOneOf(members({Ives, Kemp, Lowe, Mayer})),
+                      isOneOf(members({Jordan, Lowe, Mayer, Wells}))}},
+        {9, on(Harper), {mustBe(on(Ives)), mustBe(on(Jordan)), mustBe(on(Wells)), mustBe(notThat(on(Mayer))),
+                         mustBe<Committee>([](Committee m) { return teachersOn(m) == 1; })}},
+        {10, on(Mayer), {mustBe(both(on(Harper), on(Lowe))), mustBe(both(on(Ives), on(Wells))),
+                         mustBe(both(on(Ives), on(Lowe))), mustBe(both(on(Lowe), on(Wells))),
+                         mustBe(both(on(Harper), on(Wells)))}},
+        {11, nullptr, {couldBe<Committee>([](Committee m) { return teachersOn(m) == 3; }),
+                       couldBe(both(both(on(Jordan), on(Kemp)), notThat(on(Ives)))),
+                       couldBe(both(on(Kemp), on(Mayer))),
+                       couldBe(both(both(on(Harper), on(Jordan)), notThat(on(Wells)))),
+                       couldBe(both(on(Mayer), notThat(on(Wells))))}},
+        {12, nullptr, {mustBe(on(Wells)), mustBe(on(Ives)), mustBe(C([](Committee m) { return on(Jordan)(m) || on(Mayer)(m); })),
+                       mustBe<Committee>([](Committee m) { return teachersOn(m) >= 2; }), mustBe(on(Lowe))}},
+    });
+}
+
+// ---- Questions 13-17: six friends at a round table of six seats ----
+
+enum Friend { Farid, Gita, Ilse, Jun, Omar, Vera, kFriends };
+// The seat of each friend, counted clockwise from Farid's (seat 0): a seating
+// and its turns round the table are one seating.
+using Seating = std::array<int, kFriends>;
+
+int clockwiseSteps(const Seating& s, Friend from, Friend to) { return (s[to] - s[from] + kFriends) % kFriends; }
+
+Seating clockwiseFromFarid(std::array<Friend, kFriends> list) {
+    Seating s{};
+    for (int seat = 0; seat < kFriends; ++seat) s[list[seat]] = seat;
+    return s;
+}
+
+using SeatCondition = Condition<Seating>;
+SeatCondition nextTo(Friend a, Friend b) {
+    return [=](const Seating& s) {
+        const int d = clockwiseSteps(s, a, b);
+        return d == 1 || d == kFriends - 1;
+    };
+}
+SeatCondition opposite(Friend a, Friend b) {
+    return [=](const Seating& s) { return clockwiseSteps(s, a, b) == kFriends / 2; };
+}
+SeatCondition orCondition(SeatCondition a, SeatCondition b) {
+    return [=](const Seating& s) { return a(s) || b(s); };
+}
+
+std::vector<Seating> everySeating() {
+    std::vector<Seating> out;
+    for (const Seating& s : allOrders<kFriends>())
+        if (s[Farid] == 0) out.push_back(s);
+    return out;
+}
+
+// The set's conditions; the second is the one question 17 replaces.
+const SeatCondition kIlseClockwiseFromFarid = [](const Seating& s) { return clockwiseSteps(s, Farid, Ilse) == 1; };
+const SeatCondition kOmarNotNextToFarid = notThat(nextTo(Omar, Farid));
+
+std::vector<Seating> seatingsWith(SeatCondition second) {
+    return allowed<Seating>(everySeating(), {
+        kIlseClockwiseFromFarid,
+        second,
+        nextTo(Vera, Gita),
+        notThat(nextTo(Vera, Ilse)),
+    });
+}
+
+// Question 17: a choice holds when, put in place of the second condition, it
+// allows exactly the seatings the original conditions allow.
+Verdict<Seating> sameEffectAsSecondCondition(SeatCondition replacement) {
+    return [replacement](const std::vector<Seating>& all) { return seatingsWith(replacement) == all; };
+}
+
+TEST(SectionVSets, RoundTableQuestions13To17) {
+    expectSetServes(13, 17);
+    using V = Verdict<Seating>;
+    checkQuestions<Seating>(seatingsWith(kOmarNotNextToFarid), {
+        {13, nullptr, {V(isOneOf(clockwiseFromFarid({Farid, Ilse, Omar, Gita, Vera, Jun}))),
+                       isOneOf(clockwiseFromFarid({Farid, Ilse, Vera, Gita, Omar, Jun})),
+                       isOneOf(clockwiseFromFarid({Farid, Ilse, Jun, Gita, Vera, Omar})),
+                       isOneOf(clockwiseFromFarid({Farid, Jun, Omar, Vera, Gita, Ilse})),
+                       isOneOf(clockwiseFromFarid({Farid, Ilse, Gita, Omar, Vera, Jun}))}},
+        {14, opposite(Omar, Farid), {mustBe(opposite(Gita, Ilse)), mustBe(nextTo(Vera, Farid)), mustBe(nextTo(Gita, Omar)),
+                                     mustBe(nextTo(Jun, Ilse)), mustBe(nextTo(Vera, Omar))}},
+        {15, nullptr, {cannotBe(nextTo(Gita, Ilse)), cannotBe(opposite(Omar, Farid)), cannotBe(opposite(Jun, Ilse)),
+                       cannotBe(nextTo(Jun, Farid)), cannotBe(opposite(Vera, Ilse))}},
+        {16, nextTo(Jun, Gita), {mustBe(nextTo(Vera, Farid)), mustBe(opposite(Gita, Ilse)), mustBe(nextTo(Jun, Farid)),
+                                 mustBe(nextTo(Vera, Omar)), mustBe(opposite(Jun, Farid))}},
+        {17, nullptr, {sameEffectAsSecondCondition(notThat(opposite(Omar, Ilse))),
+                       sameEffectAsSecondCondition(nextTo(Omar, Jun)),
+                       sameEffectAsSecondCondition(orCondition(nextTo(Jun, Farid), nextTo(Jun, Omar))),
+                       sameEffectAsSecondCondition(nextTo(Omar, Gita)),
+                       sameEffectAsSecondCondition(orCondition(nextTo(Gita, Farid),
+                                                               orCondition(nextTo(Jun, Farid), nextTo(Vera, Farid))))}},
+    });
+}
+
+// ---- Questions 18-22: four chefs, two dishes each, five dishes ----
+
+enum Chef { Goh, Moss, Pike, Vance, kChefs };
+enum Dish { Fish, Lamb, Rice, Soup, Tart, kDishes };
+constexpr int kDishesPerChef = 2;
+constexpr int kMostChefsPerDish = 2;
+using Dishes = std::uint8_t;                // bit d: dish d
+using Menu = std::array<Dishes, kChefs>;    // what each chef prepares
+
+constexpr Dishes dish(Dish d) { return static_cast<Dishes>(1u << d); }
+Dishes dishes(Dish a, Dish b) { return dish(a) | dish(b); }
+int chefsOf(const Menu& m, Dish d) {
+    return static_cast<int>(std::count_if(m.begin(), m.end(), [d](Dishes x) { return (x & dish(d)) != 0; }));
+}
+
+std::vector<Menu> everyMenu() {
+    std::vector<Dishes> pairs;
+    for (unsigned x = 0; x < (1u << kDishes); ++x)
+        if (std::popcount(x) == kDishesPerChef) pairs.push_back(static_cast<Dishes>(x));
+    std::vector<Menu> out;
+    for (Dishes g : pairs)
+        for (Dishes m : pairs)
+            for (Dishes p : pairs)
+                for (Dishes v : pairs) out.push_back({g, m, p, v});
+    return out;
+}
+
+using MenuCondition = Condition<Menu>;
+MenuCondition prepares(Chef c, Dish d) {
+    return [=](const Menu& m) { return (m[c] & dish(d)) != 0; };
+}
+
+std::vector<Menu> menus() {
+    return allowed<Menu>(everyMenu(), {
+        [](const Menu& m) {
+            for (int d = 0; d < kDishes; ++d) {
+                const int n = chefsOf(m, static_cast<Dish>(d));
+                if (n < 1 || n > kMostChefsPerDish) return false;
+            }
+            return true;
+        },
+        prepares(Pike, Tart),
+        [](const Menu& m) {
+            return std::all_of(m.begin(), m.end(), [](Dishes x) { return !(x & dish(Fish)) || (x & dish(Rice)); });
+        },
+        [](const Menu& m) { return std::popcount(static_cast<unsigned>(m[Goh] & m[Vance])) == 1; },
+        [](const Menu& m) { return chefsOf(m, Soup) == 1; },
+        notThat(prepares(Goh, Lamb)),
+    });
+}
+
+TEST(SectionVSets, ChefsQuestions18To22) {
+    expectSetServes(18, 22);
+    using V = Verdict<Menu>;
+    checkQuestions<Menu>(menus(), {
+        {18, nullptr, {V(isOneOf(Menu{dishes(Rice, Soup), dishes(Lamb, Tart), dishes(Fish, Tart), dishes(Fish, Rice)})),
+                       isOneOf(Menu{dishes(Fish, Rice), dishes(Lamb, Soup), dishes(Lamb, Tart), dishes(Fish, Rice)}),
+                       isOneOf(Menu{dishes(Lamb, Rice), dishes(Soup, Tart), dishes(Lamb, Tart), dishes(Fish, Rice)}),
+                       isOneOf(Menu{dishes(Fish, Rice), dishes(Lamb, Tart), dishes(Soup, Tart), dishes(Lamb, Rice)}),
+                       isOneOf(Menu{dishes(Rice, Soup), dishes(Soup, Tart), dishes(Lamb, Tart), dishes(Fish, Rice)})}},
+        {19, prepares(Goh, Tart), {mustBe(prepares(Vance, Fish)), mustBe(prepares(Moss, Tart)), mustBe(prepares(Pike, Soup)),
+                                   mustBe(prepares(Vance, Lamb)), mustBe(prepares(Moss, Rice))}},
+        {20, nullptr, {mustBe(prepares(Goh, Fish)), mustBe(prepares(Pike, Lamb)), mustBe(prepares(Vance, Rice)),
+                       mustBe(prepares(Moss, Tart)), mustBe(notThat(prepares(Vance, Soup)))}},
+        {21, nullptr, {couldBe(both(prepares(Vance, Soup), prepares(Vance, Tart))), couldBe(prepares(Pike, Fish)),
+                       couldBe(both(prepares(Goh, Fish), prepares(Vance, Fish))),
+                       couldBe(both(prepares(Goh, Tart), prepares(Moss, Tart))), couldBe(prepares(Goh, Tart))}},
+        {22, prepares(Vance, Lamb), {mustBe(prepares(Moss, Soup)), mustBe(prepares(Moss, Tart)), mustBe(prepares(Pike, Lamb)),
+                                     mustBe(prepares(Pike, Soup)), mustBe(prepares(Goh, Soup))}},
+    });
+}
+
+// ---- the section's keys ----
+
+constexpr int kFewestOfALetter = 3;
+constexpr int kMostOfALetter = 8;
+constexpr int kLongestRun = 3;
+
+TEST(SectionVSets, KeysSpreadOverTheLetters) {
+    const int questions = course::questionsInSection(kSectionV);
+    std::string keys;
+    for (int n = 1; n <= questions; ++n) {
+        const course::Question* q = sectionV().question(n);
+        ASSERT_NE(q, nullptr) << "question " << n << " is not written";
+        keys += q->key;
+    }
+    std::map<char, int> count;
+    for (char k : keys) ++count[k];
+    for (char letter = 'A'; letter < 'A' + kChoices; ++letter) {
+        EXPECT_GE(count[letter], kFewestOfALetter) << letter << " in " << keys;
+        EXPECT_LE(count[letter], kMostOfALetter) << letter << " in " << keys;
+    }
+    int run = 1;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        run = keys[i] == keys[i - 1] ? run + 1 : 1;
+        EXPECT_LE(run, kLongestRun) << "a run of " << keys[i] << " ending at question " << i + 1;
+    }
+}
+
+}  // namespace
