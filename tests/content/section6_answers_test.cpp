@@ -1,0 +1,375 @@
+// The answers of Section VI, worked again from each question's own data: for a
+// comparison, the two columns are computed for every case its information
+// allows, and the relation between them gives the letter; for the other
+// questions, the answer is computed and must be the value of the keyed choice
+// and of no other. The keys, the choices and the data display come from the
+// sources through the parser, so a change to a question, a choice, the table
+// or a key that breaks an answer fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/course_source.h"
+
+namespace {
+
+constexpr int kSectionVI = 6;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kExact = 1e-9;
+
+struct Loaded {
+    course::Diagnostics diagnostics;
+    course::Course course;
+};
+
+const Loaded& loaded() {
+    static const Loaded l = [] {
+        Loaded r;
+        r.course = course::loadCourse(KV_CONTENT_DIR, r.diagnostics);
+        return r;
+    }();
+    return l;
+}
+
+const course::Section& sectionVI() { return loaded().course.sections[kSectionVI - 1]; }
+
+const course::Question* question(int n) { return sectionVI().question(n); }
+
+// ---- the data display of questions 21-25, read from its source ----
+
+struct YearRow {
+    double hardcover, paperback, ebook, total;  // thousands of copies
+};
+
+// The display's lines, each with its cells apart by '|' turned into blanks.
+std::vector<std::string> displayLines() {
+    std::vector<std::string> lines;
+    const course::Group* display = sectionVI().groupOf(21, course::Group::Form::Display);
+    if (display == nullptr) return lines;
+    std::istringstream in(display->text.plain());
+    for (std::string line; std::getline(in, line);) {
+        std::replace(line.begin(), line.end(), '|', ' ');
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The table's rows, by year: every line that starts with a year and holds four numbers.
+std::map<int, YearRow> copiesTable() {
+    std::map<int, YearRow> rows;
+    for (const std::string& line : displayLines()) {
+        std::istringstream in(line);
+        int year = 0;
+        YearRow r{};
+        if (in >> year >> r.hardcover >> r.paperback >> r.ebook >> r.total && year >= 2000) rows[year] = r;
+    }
+    return rows;
+}
+
+// The bar graph's value for a format: the line "Hardcover | $25".
+double price2023(const std::string& format) {
+    for (const std::string& line : displayLines()) {
+        std::istringstream in(line);
+        std::string name, value;
+        if (in >> name >> value && name == format && value.size() > 1 && value[0] == '$')
+            return std::strtod(value.c_str() + 1, nullptr);
+    }
+    return std::nan("");
+}
+
+double revenue2023(const YearRow& r) {
+    return r.hardcover * price2023("Hardcover") + r.paperback * price2023("Paperback") +
+           r.ebook * price2023("E-book");
+}
+
+// ---- comparisons ----
+
+using Columns = std::pair<double, double>;  // Column A, Column B
+
+// The letter the cases give: one relation for all of them, or D.
+char comparisonLetter(const std::vector<Columns>& cases) {
+    auto relation = [](const Columns& c) {
+        if (std::abs(c.first - c.second) < kExact) return 'C';
+        return c.first > c.second ? 'A' : 'B';
+    };
+    if (cases.empty()) return '?';
+    const char first = relation(cases.front());
+    for (const Columns& c : cases)
+        if (relation(c) != first) return 'D';
+    return first;
+}
+
+struct Comparison {
+    int number;
+    std::function<std::vector<Columns>()> cases;  // every case the information allows, or a fair sample
+};
+
+const std::vector<Comparison>& comparisons() {
+    static const std::vector<Comparison> list = {
+        {1, [] { return std::vector<Columns>{{0.4 * 0.6, 0.25}}; }},
+        {2, [] { return std::vector<Columns>{{3.5 * 60, 3.5 * 60}}; }},
+        // k parallel to m: y and the angle vertical to x are same-side interior angles.
+        {3, [] {
+             const double x = 55;
+             return std::vector<Columns>{{180 - x, 2 * x}};
+         }},
+        {4, [] {
+             std::vector<Columns> c;
+             for (double x : {4.0, -4.0})
+                 if (x * x == 16) c.push_back({x, 3});
+             return c;
+         }},
+        {5, [] { return std::vector<Columns>{{5 * 12 - (8 + 10 + 14 + 15), 12}}; }},
+        {6, [] { return std::vector<Columns>{{0.25 * 48, 0.48 * 25}}; }},
+        {7, [] {
+             const double side = 4, radius = side / 2;
+             return std::vector<Columns>{{side * side - kPi * radius * radius, 3.5}};
+         }},
+        {8, [] {
+             std::vector<Columns> c;
+             for (int a = 1; a < 10; ++a) c.push_back({static_cast<double>(a * (10 - a)), 20});
+             return c;
+         }},
+        // PQ = PR: the base angles are equal, each the supplement of 115.
+        {9, [] {
+             const double base = 180 - 115;
+             return std::vector<Columns>{{180 - 2 * base, 50}};
+         }},
+        {10, [] {
+             std::vector<Columns> c;
+             for (int y = -20; y <= 20; ++y)
+                 if ((12 + 2 * y) % 3 == 0) c.push_back({(12 + 2 * y) / 3.0, static_cast<double>(y)});
+             return c;
+         }},
+        // Perpendicular diagonals: half their product. FH is a chord, EG a diameter.
+        {11, [] {
+             const double r = 5, fh = 8;
+             return std::vector<Columns>{{(2 * r) * (2 * r) / 2, (2 * r) * fh / 2}};
+         }},
+        {12, [] {
+             int count = 0;
+             for (int n = 2; n < 50; ++n)
+                 if (n % 5 == 2 && n % 4 == 3) ++count;
+             return std::vector<Columns>{{static_cast<double>(count), 3}};
+         }},
+        // Every ordered pair of two different marbles, 4 red (0-3) and 6 blue (4-9).
+        {13, [] {
+             int same = 0, different = 0;
+             for (int first = 0; first < 10; ++first)
+                 for (int second = 0; second < 10; ++second)
+                     if (first != second) ((first < 4) == (second < 4) ? same : different) += 1;
+             const double all = same + different;
+             return std::vector<Columns>{{same / all, different / all}};
+         }},
+        // A right angle on the diameter AC: AC is the hypotenuse.
+        {14, [] {
+             const double radius = std::hypot(5.0, 12.0) / 2;
+             return std::vector<Columns>{{kPi * radius * radius, 130}};
+         }},
+        {15, [] {
+             std::vector<Columns> c;
+             for (double x = -5; x < 0; x += 0.25)
+                 for (double y = x + 0.25; y < 0; y += 0.25) c.push_back({x * x * y, x * y * y});
+             return c;
+         }},
+    };
+    return list;
+}
+
+// ---- the other questions: a computed value and the keyed choice ----
+
+// The number a choice stands for: "12", "$13.20", "37.5%", "94°", "6√2",
+// "√12"; nothing for a choice in words.
+std::optional<double> choiceValue(std::string text) {
+    for (const std::string drop : {"$", ",", "%", "°"}) {
+        for (std::size_t at; (at = text.find(drop)) != std::string::npos;) text.erase(at, drop.size());
+    }
+    const std::string root = "√";
+    double factor = 1;
+    const std::size_t at = text.find(root);
+    if (at != std::string::npos) {
+        if (at > 0) {
+            char* end = nullptr;
+            factor = std::strtod(text.c_str(), &end);
+            if (end != text.c_str() + at) return std::nullopt;
+        }
+        text = text.substr(at + root.size());
+    }
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') return std::nullopt;
+    return at == std::string::npos ? value : factor * std::sqrt(value);
+}
+
+struct Discrete {
+    int number;
+    std::function<double()> answer;
+    double tolerance;  // kExact, or how far an "approximately" choice may lie
+};
+
+const std::vector<Discrete>& discreteQuestions() {
+    static const std::vector<Discrete> list = {
+        {16, [] { return std::hypot(7.0 - 1, 8.0 - 2); }, kExact},
+        {17, [] {
+             const double girls = 30 * 3 / 5.0, boys = 30 - girls;
+             return 2 * boys - girls;
+         }, kExact},
+        // x + 1/x = 3 has the root (3 + √5)/2.
+        {18, [] {
+             const double x = (3 + std::sqrt(5.0)) / 2;
+             return x * x + 1 / (x * x);
+         }, 1e-9},
+        // The outside angle at B less the angle at C (vertical to the 44 at C).
+        {19, [] {
+             const double abc = 180 - 138, acb = 44;
+             return 180 - abc - acb;
+         }, kExact},
+        {20, [] { return 1 / (1 / 4.0 - 1 / 6.0); }, 1e-9},
+        {21, [] {
+             const YearRow r = copiesTable().at(2023);
+             return 100 * r.ebook / r.total;
+         }, kExact},
+        {23, [] {
+             const auto t = copiesTable();
+             return 100 * (t.at(2023).total - t.at(2019).total) / t.at(2019).total;
+         }, kExact},
+        {24, [] {
+             const YearRow r = copiesTable().at(2023);
+             return 100 * r.ebook * price2023("E-book") / revenue2023(r);
+         }, 0.5},
+        {25, [] {
+             const YearRow r = copiesTable().at(2023);
+             return revenue2023(r) / r.total;
+         }, kExact},
+        // Outside 9 by h, picture 7 by h - 2, frame 24 = 2h + 14.
+        {26, [] {
+             for (int h = 3; h < 100; ++h)
+                 if (9 * h - 7 * (h - 2) == 24) return 7.0 * (h - 2);
+             return -1.0;
+         }, kExact},
+        {27, [] {
+             int count = 0;
+             for (int n = 1; n < 100; ++n)
+                 if (n % 6 == 0 && n % 9 != 0) ++count;
+             return static_cast<double>(count);
+         }, kExact},
+        {28, [] {
+             const double distance = 60;
+             return 2 * distance / (distance / 60 + distance / 30);
+         }, 1e-9},
+        {29, [] {
+             int count = 0;
+             for (int a = 1; a <= 5; ++a)
+                 for (int b = 1; b <= 5; ++b)
+                     for (int c = 1; c <= 5; ++c)
+                         if (a != b && b != c && a != c && c % 2 == 0) ++count;
+             return static_cast<double>(count);
+         }, kExact},
+        {30, [] {
+             double height = 54, distance = height;  // the first fall
+             for (int strike = 2; strike <= 4; ++strike) {
+                 height = height * 2 / 3;
+                 distance += 2 * height;  // up, and down to the next strike
+             }
+             return distance;
+         }, 1e-9},
+    };
+    return list;
+}
+
+// Faults in other sections' files are theirs to report; this file's must read.
+TEST(SectionVIAnswers, TheSectionReads) {
+    const std::string file = course::sectionFileName(kSectionVI);
+    for (const course::Diagnostic& e : loaded().diagnostics.all())
+        EXPECT_EQ(e.where.file.find(file), std::string::npos) << course::describe(e.where) << ": " << e.message;
+    EXPECT_EQ(sectionVI().number, kSectionVI);
+}
+
+TEST(SectionVIAnswers, EveryComparisonKeyIsTheRelationOfItsColumns) {
+    for (const Comparison& c : comparisons()) {
+        const course::Question* q = question(c.number);
+        if (q == nullptr) continue;  // not written yet
+        EXPECT_EQ(q->key, comparisonLetter(c.cases())) << "question " << c.number;
+    }
+}
+
+TEST(SectionVIAnswers, EveryKeyedChoiceIsTheComputedAnswerAndNoOtherIs) {
+    for (const Discrete& d : discreteQuestions()) {
+        const course::Question* q = question(d.number);
+        if (q == nullptr) continue;
+        const double answer = d.answer();
+        const int key = q->key - 'A';
+        for (int i = 0; i < course::kLetters; ++i) {
+            const std::string text = q->choices[static_cast<std::size_t>(i)].plain();
+            const std::optional<double> value = choiceValue(text);
+            if (i == key) {
+                ASSERT_TRUE(value.has_value()) << "question " << d.number << ", choice " << text;
+                EXPECT_NEAR(*value, answer, d.tolerance) << "question " << d.number;
+            } else if (value) {
+                EXPECT_GT(std::abs(*value - answer), d.tolerance)
+                    << "question " << d.number << ": choice " << static_cast<char>('A' + i) << " fits too";
+            }
+        }
+    }
+}
+
+// Question 22 asks for a year: the one whose e-book sales rose by the greatest
+// percent, strictly ahead of every other (choice E says two years tie).
+TEST(SectionVIAnswers, TheYearOfTheGreatestEbookRiseIsTheKey) {
+    const course::Question* q = question(22);
+    if (q == nullptr) return;
+    const auto table = copiesTable();
+    int best = 0;
+    double bestRise = -1, secondRise = -1;
+    for (auto it = std::next(table.begin()); it != table.end(); ++it) {
+        const double rise = (it->second.ebook - std::prev(it)->second.ebook) / std::prev(it)->second.ebook;
+        if (rise > bestRise) {
+            secondRise = bestRise;
+            bestRise = rise;
+            best = it->first;
+        } else {
+            secondRise = std::max(secondRise, rise);
+        }
+    }
+    EXPECT_GT(bestRise - secondRise, 0.01);
+    EXPECT_EQ(q->choices[static_cast<std::size_t>(q->key - 'A')].plain(), std::to_string(best));
+}
+
+TEST(SectionVIAnswers, TheTableAddsUpAndTheGraphGivesEveryPrice) {
+    if (sectionVI().groupOf(21, course::Group::Form::Display) == nullptr) return;
+    const auto table = copiesTable();
+    ASSERT_EQ(table.size(), 5u);
+    for (const auto& [year, r] : table) EXPECT_EQ(r.hardcover + r.paperback + r.ebook, r.total) << year;
+    for (const char* format : {"Hardcover", "Paperback", "E-book"}) EXPECT_GT(price2023(format), 0) << format;
+}
+
+// No letter more than 9 or fewer than 3 times, and no run of more than three.
+TEST(SectionVIAnswers, TheKeysAreSpreadOverTheLetters) {
+    if (!sectionVI().complete) GTEST_SKIP() << "Section VI is not complete yet";
+    std::map<char, int> count;
+    std::string keys;
+    for (int n = 1; n <= course::questionsInSection(kSectionVI); ++n) {
+        const course::Question* q = question(n);
+        ASSERT_NE(q, nullptr) << n;
+        ++count[q->key];
+        keys += q->key;
+    }
+    for (char letter = 'A'; letter <= 'E'; ++letter) {
+        EXPECT_GE(count[letter], 3) << letter;
+        EXPECT_LE(count[letter], 9) << letter;
+    }
+    for (char letter = 'A'; letter <= 'E'; ++letter)
+        EXPECT_EQ(keys.find(std::string(4, letter)), std::string::npos) << keys;
+}
+
+}  // namespace
