@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "content/set_enumeration.h"
 #include "tools/course_source.h"
 
 namespace {
 
+using namespace enumeration;
+
 constexpr int kSectionII = 2;
-constexpr int kChoices = course::kLetters;
 
 struct Loaded {
     course::Diagnostics diagnostics;
@@ -47,93 +49,6 @@ TEST(SectionIISets, TheSectionReads) {
     EXPECT_EQ(sectionII().number, kSectionII);
 }
 
-template <class A>
-using Condition = std::function<bool(const A&)>;
-
-// Whether a choice answers the question, given every arrangement that the
-// conditions and the question's own supposition allow.
-template <class A>
-using Verdict = std::function<bool(const std::vector<A>&)>;
-
-template <class A>
-Verdict<A> couldBe(Condition<A> c) {
-    return [c](const std::vector<A>& all) { return std::any_of(all.begin(), all.end(), c); };
-}
-template <class A>
-Verdict<A> mustBe(Condition<A> c) {
-    return [c](const std::vector<A>& all) { return std::all_of(all.begin(), all.end(), c); };
-}
-template <class A>
-Verdict<A> cannotBe(Condition<A> c) {
-    return [c](const std::vector<A>& all) { return std::none_of(all.begin(), all.end(), c); };
-}
-// "... could be the arrangement": one that the conditions allow.
-template <class A>
-Verdict<A> isOneOf(A candidate) {
-    return [candidate](const std::vector<A>& all) {
-        return std::find(all.begin(), all.end(), candidate) != all.end();
-    };
-}
-// The supposition leaves exactly one arrangement.
-template <class A>
-Verdict<A> determines(Condition<A> c) {
-    return [c](const std::vector<A>& all) { return std::count_if(all.begin(), all.end(), c) == 1; };
-}
-
-template <class A>
-struct SetQuestion {
-    int number;
-    Condition<A> supposing;  // the question's "If ...", or null
-    std::array<Verdict<A>, kChoices> choices;
-};
-
-template <class A>
-std::vector<A> allowed(const std::vector<A>& universe, const std::vector<Condition<A>>& conditions) {
-    std::vector<A> out;
-    for (const A& a : universe)
-        if (std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) { return c(a); }))
-            out.push_back(a);
-    return out;
-}
-
-// Every question: exactly one choice holds, and it is the source's key.
-template <class A>
-void checkQuestions(const std::vector<A>& arrangements, const std::vector<SetQuestion<A>>& questions) {
-    ASSERT_FALSE(arrangements.empty());
-    for (const SetQuestion<A>& q : questions) {
-        SCOPED_TRACE("question " + std::to_string(q.number));
-        std::vector<A> cases = arrangements;
-        if (q.supposing) std::erase_if(cases, [&](const A& a) { return !q.supposing(a); });
-        EXPECT_FALSE(cases.empty()) << "the supposition allows no arrangement";
-        std::string holding;
-        for (int i = 0; i < kChoices; ++i)
-            if (q.choices[i](cases)) holding += static_cast<char>('A' + i);
-        const course::Question* source = sectionII().question(q.number);
-        ASSERT_NE(source, nullptr) << "not written";
-        EXPECT_EQ(source->type, course::QuestionType::AnalyticalReasoning);
-        EXPECT_EQ(holding, std::string(1, source->key)) << "choices that hold: " << holding;
-    }
-}
-
-void expectSetServes(int first, int last) {
-    for (int n = first; n <= last; ++n) {
-        const course::Group* g = sectionII().groupOf(n, course::Group::Form::Set);
-        ASSERT_NE(g, nullptr) << "question " << n;
-        EXPECT_EQ(g->first, first);
-        EXPECT_EQ(g->last, last);
-    }
-}
-
-// Every ordering of n things: order[i] is the place of thing i.
-template <std::size_t N>
-std::vector<std::array<int, N>> allOrders() {
-    std::array<int, N> a{};
-    std::iota(a.begin(), a.end(), 0);
-    std::vector<std::array<int, N>> out;
-    do out.push_back(a);
-    while (std::next_permutation(a.begin(), a.end()));
-    return out;
-}
 
 // ---- Questions 1-7: six recitals, Monday through Saturday ----
 
@@ -164,9 +79,9 @@ std::vector<Recitals> recitals() {
 }
 
 TEST(SectionIISets, RecitalsQuestions1To7) {
-    expectSetServes(1, 7);
+    expectSetServes(sectionII(), 1, 7);
     using V = Verdict<Recitals>;
-    checkQuestions<Recitals>(recitals(), {
+    checkQuestions<Recitals>(sectionII(), recitals(), {
         {1, nullptr, {V(isOneOf(schedule({Ibarra, Garza, Kato, Holt, Fenn, Lund}))),
                       isOneOf(schedule({Lund, Fenn, Ibarra, Kato, Garza, Holt})),
                       isOneOf(schedule({Garza, Ibarra, Fenn, Kato, Lund, Holt})),
@@ -238,9 +153,9 @@ std::vector<Team> teams() {
 }
 
 TEST(SectionIISets, DebateTeamQuestions11To16) {
-    expectSetServes(11, 16);
+    expectSetServes(sectionII(), 11, 16);
     using V = Verdict<Team>;
-    checkQuestions<Team>(teams(), {
+    checkQuestions<Team>(sectionII(), teams(), {
         {11, nullptr, {V(isOneOf(team({Jorge, Mina, Nico, Pavel}))), isOneOf(team({Hanna, Mina, Nico, Pavel})),
                        isOneOf(team({Jorge, Kwame, Mina, Pavel})), isOneOf(team({Kwame, Nico, Olga, Pavel})),
                        isOneOf(team({Mina, Nico, Olga, Pavel}))}},
@@ -316,9 +231,9 @@ Verdict<Casting> sameEffect(Condition<Casting> replacement) {
 }
 
 TEST(SectionIISets, CastingQuestions17To22) {
-    expectSetServes(17, 22);
+    expectSetServes(sectionII(), 17, 22);
     using V = Verdict<Casting>;
-    checkQuestions<Casting>(castingsWith(kLastCastingCondition), {
+    checkQuestions<Casting>(sectionII(), castingsWith(kLastCastingCondition), {
         {17, nullptr, {V(isOneOf(cast({Wolfe, Tovar, Upton, Rhee, Sato}))), isOneOf(cast({Sato, Rhee, Wolfe, Tovar, Upton})),
                        isOneOf(cast({Wolfe, Sato, Upton, Tovar, Rhee})), isOneOf(cast({Sato, Tovar, Upton, Wolfe, Rhee})),
                        isOneOf(cast({Tovar, Rhee, Upton, Wolfe, Sato}))}},

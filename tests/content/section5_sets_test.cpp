@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "content/set_enumeration.h"
 #include "tools/course_source.h"
 
 namespace {
 
+using namespace enumeration;
+
 constexpr int kSectionV = 5;
-constexpr int kChoices = course::kLetters;
 
 const course::Section& sectionV() {
     static const course::Course c = [] {
@@ -33,100 +35,6 @@ const course::Section& sectionV() {
     return c.sections[kSectionV - 1];
 }
 
-template <class A>
-using Condition = std::function<bool(const A&)>;
-// Whether a choice answers its question, given every arrangement the set's
-// conditions and the question's own supposition allow.
-template <class A>
-using Verdict = std::function<bool(const std::vector<A>&)>;
-
-template <class A>
-Verdict<A> couldBe(Condition<A> c) {
-    return [c](const std::vector<A>& all) { return std::any_of(all.begin(), all.end(), c); };
-}
-template <class A>
-Verdict<A> mustBe(Condition<A> c) {
-    return [c](const std::vector<A>& all) { return std::all_of(all.begin(), all.end(), c); };
-}
-template <class A>
-Verdict<A> cannotBe(Condition<A> c) {
-    return [c](const std::vector<A>& all) { return std::none_of(all.begin(), all.end(), c); };
-}
-template <class A>
-Verdict<A> isOneOf(A candidate) {
-    return [candidate](const std::vector<A>& all) {
-        return std::find(all.begin(), all.end(), candidate) != all.end();
-    };
-}
-// "... if true, determines the entire arrangement": exactly one is left.
-template <class A>
-Verdict<A> determines(Condition<A> c) {
-    return [c](const std::vector<A>& all) { return std::count_if(all.begin(), all.end(), c) == 1; };
-}
-
-template <class A>
-Condition<A> both(Condition<A> a, Condition<A> b) {
-    return [a, b](const A& x) { return a(x) && b(x); };
-}
-template <class A>
-Condition<A> notThat(Condition<A> a) {
-    return [a](const A& x) { return !a(x); };
-}
-
-template <class A>
-std::vector<A> allowed(const std::vector<A>& universe, const std::vector<Condition<A>>& conditions) {
-    std::vector<A> out;
-    for (const A& a : universe)
-        if (std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) { return c(a); }))
-            out.push_back(a);
-    return out;
-}
-
-template <class A>
-struct SetQuestion {
-    int number;
-    Condition<A> supposing;  // the question's "If ...", or null
-    std::array<Verdict<A>, kChoices> choices;
-};
-
-// Every question: exactly one choice holds, and it is the source's key.
-template <class A>
-void checkQuestions(const std::vector<A>& arrangements, const std::vector<SetQuestion<A>>& questions) {
-    ASSERT_FALSE(arrangements.empty());
-    for (const SetQuestion<A>& q : questions) {
-        SCOPED_TRACE("question " + std::to_string(q.number));
-        std::vector<A> cases = arrangements;
-        if (q.supposing) std::erase_if(cases, [&](const A& a) { return !q.supposing(a); });
-        EXPECT_FALSE(cases.empty()) << "the supposition allows no arrangement";
-        std::string holding;
-        for (int i = 0; i < kChoices; ++i)
-            if (q.choices[i](cases)) holding += static_cast<char>('A' + i);
-        const course::Question* source = sectionV().question(q.number);
-        ASSERT_NE(source, nullptr) << "not written";
-        EXPECT_EQ(source->type, course::QuestionType::AnalyticalReasoning);
-        EXPECT_EQ(holding, std::string(1, source->key)) << "choices that hold: " << holding;
-    }
-}
-
-void expectSetServes(int first, int last) {
-    for (int n = first; n <= last; ++n) {
-        const course::Group* g = sectionV().groupOf(n, course::Group::Form::Set);
-        ASSERT_NE(g, nullptr) << "question " << n;
-        EXPECT_EQ(g->first, first);
-        EXPECT_EQ(g->last, last);
-    }
-}
-
-// Every ordering of n things: order[i] is the place of thing i.
-template <std::size_t N>
-std::vector<std::array<int, N>> allOrders() {
-    std::array<int, N> a{};
-    std::iota(a.begin(), a.end(), 0);
-    std::vector<std::array<int, N>> out;
-    do out.push_back(a);
-    while (std::next_permutation(a.begin(), a.end()));
-    return out;
-}
 
 // ---- Questions 1-4: six talks, a morning and an afternoon on each of three days ----
 
@@ -170,10 +78,10 @@ std::vector<Talks> talks() {
 }
 
 TEST(SectionVSets, TalksQuestions1To4) {
-    expectSetServes(1, 4);
+    expectSetServes(sectionV(), 1, 4);
     using V = Verdict<Talks>;
     const bool morning = true, afternoon = false;
-    checkQuestions<Talks>(talks(), {
+    checkQuestions<Talks>(sectionV(), talks(), {
         {1, nullptr, {V(isOneOf(talksInOrder({Ortega, Nash, Rossi, Pryor, Tully, Sato}))),
                       isOneOf(talksInOrder({Pryor, Rossi, Nash, Tully, Ortega, Sato})),
                       isOneOf(talksInOrder({Pryor, Rossi, Tully, Sato, Ortega, Nash})),
@@ -234,10 +142,10 @@ std::vector<Committee> committees() {
 }
 
 TEST(SectionVSets, CommitteeQuestions8To12) {
-    expectSetServes(8, 12);
+    expectSetServes(sectionV(), 8, 12);
     using V = Verdict<Committee>;
     using C = CommitteeCondition;
-    checkQuestions<Committee>(committees(), {
+    checkQuestions<Committee>(sectionV(), committees(), {
         {8, nullptr, {V(isOneOf(members({Ives, Kemp, Lowe, Wells}))), isOneOf(members({Harper, Jordan, Kemp, Lowe})),
                       isOneOf(members({Ives, Jordan, Kemp, Wells})), isOneOf(members({Ives, Kemp, Lowe, Mayer})),
                       isOneOf(members({Jordan, Lowe, Mayer, Wells}))}},
@@ -312,9 +220,9 @@ Verdict<Seating> sameEffectAsSecondCondition(SeatCondition replacement) {
 }
 
 TEST(SectionVSets, RoundTableQuestions13To17) {
-    expectSetServes(13, 17);
+    expectSetServes(sectionV(), 13, 17);
     using V = Verdict<Seating>;
-    checkQuestions<Seating>(seatingsWith(kOmarNotNextToFarid), {
+    checkQuestions<Seating>(sectionV(), seatingsWith(kOmarNotNextToFarid), {
         {13, nullptr, {V(isOneOf(clockwiseFromFarid({Farid, Ilse, Omar, Gita, Vera, Jun}))),
                        isOneOf(clockwiseFromFarid({Farid, Ilse, Vera, Gita, Omar, Jun})),
                        isOneOf(clockwiseFromFarid({Farid, Ilse, Jun, Gita, Vera, Omar})),
@@ -387,9 +295,9 @@ std::vector<Menu> menus() {
 }
 
 TEST(SectionVSets, ChefsQuestions18To22) {
-    expectSetServes(18, 22);
+    expectSetServes(sectionV(), 18, 22);
     using V = Verdict<Menu>;
-    checkQuestions<Menu>(menus(), {
+    checkQuestions<Menu>(sectionV(), menus(), {
         {18, nullptr, {V(isOneOf(Menu{dishes(Rice, Soup), dishes(Lamb, Tart), dishes(Fish, Tart), dishes(Fish, Rice)})),
                        isOneOf(Menu{dishes(Fish, Rice), dishes(Lamb, Soup), dishes(Lamb, Tart), dishes(Fish, Rice)}),
                        isOneOf(Menu{dishes(Lamb, Rice), dishes(Soup, Tart), dishes(Lamb, Tart), dishes(Fish, Rice)}),
