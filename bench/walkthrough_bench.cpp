@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -74,7 +75,47 @@ void BM_Walkthrough(benchmark::State& state) { runWhole(state, e2e::walkthroughS
 void BM_WalkthroughWithScreenDumps(benchmark::State& state) { runWhole(state, e2e::walkthroughScript(), true); }
 void BM_FirstMenuOnly(benchmark::State& state) { runWhole(state, e2e::firstMenuScript(), false); }
 
+// A long run of random keys with a fixed seed: the course's own keys (letters,
+// digits 1 to 9, the space bar, ENTER, T), none that ends the run, the clock a
+// second on with every key. The peak memory after a million keys must be the
+// peak after the first hundred thousand: nothing grows with the keys.
+std::string randomKeys(std::size_t count) {
+    static const char kKeys[] = "ABCDEabcde123456789 \r\r\r\rT";
+    std::string keys;
+    keys.reserve(count);
+    std::uint32_t x = 12345;
+    for (std::size_t i = 0; i < count; ++i) {
+        x = x * 1664525u + 1013904223u;
+        keys += kKeys[(x >> 16) % (sizeof kKeys - 1)];
+    }
+    return keys;
+}
+
+void BM_RandomKeys(benchmark::State& state) {
+    e2e::RunOptions options;
+    options.player = fromEnvironment("KV_PLAYER", besideThisProgram("kvplay"));
+    options.base = courseBase();
+    options.dumpScreens = false;
+    options.keySeconds = 1;
+    options.timeLimit = std::chrono::milliseconds(600000);
+    const std::string keys = randomKeys(static_cast<std::size_t>(state.range(0)));
+    e2e::TempDir work;
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const e2e::RunResult run = e2e::runPlayer(options, keys, work.path());
+        if (run.status != 3) {  // the keys run out while the course waits
+            state.SkipWithError(("the run did not end with its input: " + run.err).c_str());
+            break;
+        }
+        state.SetIterationTime(run.wallSeconds);
+        peakKiB = std::max(peakKiB, run.peakRssKiB);
+    }
+    state.counters["peak_rss_KiB"] = static_cast<double>(peakKiB);
+    state.counters["keys"] = static_cast<double>(state.range(0));
+}
+
 BENCHMARK(BM_Walkthrough)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomKeys)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WalkthroughWithScreenDumps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FirstMenuOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 
