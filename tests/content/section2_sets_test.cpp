@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/set_enumeration.h"
+#include "content/content_source.h"
 #include "tools/course_source.h"
 
 namespace {
@@ -23,19 +24,7 @@ using namespace enumeration;
 
 constexpr int kSectionII = 2;
 
-struct Loaded {
-    course::Diagnostics diagnostics;
-    course::Course course;
-};
-
-const Loaded& loaded() {
-    static const Loaded l = [] {
-        Loaded r;
-        r.course = course::loadCourse(KV_CONTENT_DIR, r.diagnostics);
-        return r;
-    }();
-    return l;
-}
+using contenttest::loaded;
 
 const course::Course& theCourse() { return loaded().course; }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/content_source.h"
 #include "tools/course_source.h"
 
 namespace {
@@ -22,19 +23,7 @@ constexpr int kQuestions = 30;
 constexpr double kTolerance = 1e-9;
 const double kPi = std::acos(-1.0);
 
-struct Loaded {
-    course::Diagnostics diagnostics;
-    course::Course course;
-};
-
-const Loaded& loaded() {
-    static const Loaded l = [] {
-        Loaded r;
-        r.course = course::loadCourse(KV_CONTENT_DIR, r.diagnostics);
-        return r;
-    }();
-    return l;
-}
+using contenttest::loaded;
 
 const course::Section& sectionIII() { return loaded().course.sections[kSectionIII - 1]; }
 

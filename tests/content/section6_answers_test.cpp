@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/content_source.h"
 #include "tools/course_source.h"
 
 namespace {
@@ -27,19 +28,7 @@ constexpr int kSectionVI = 6;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kExact = 1e-9;
 
-struct Loaded {
-    course::Diagnostics diagnostics;
-    course::Course course;
-};
-
-const Loaded& loaded() {
-    static const Loaded l = [] {
-        Loaded r;
-        r.course = course::loadCourse(KV_CONTENT_DIR, r.diagnostics);
-        return r;
-    }();
-    return l;
-}
+using contenttest::loaded;
 
 const course::Section& sectionVI() { return loaded().course.sections[kSectionVI - 1]; }
 

@@ -58,7 +58,6 @@ void useMode(int mode) {
 
 void pictur(const std::string& operands) { kv::PICTUR(operands.c_str()); }
 
-std::function<void()> courseBody;
 
 class PictureCourse : public ::testing::Test {
 protected:
@@ -79,17 +78,7 @@ protected:
     // Runs `body` as the course's statements: the course directory is where the
     // pictures are looked up, and the shutdown that follows resets the screen.
     void inCourse(std::function<void()> body) {
-        courseBody = std::move(body);
-        int status = -1;
-        try {
-            kv::startUp(base.c_str(), [] {
-                courseBody();
-                kv::ENDRUN("1");
-            });
-        } catch (const kvtest::ProgramEnded& ended) {
-            status = ended.status;
-        }
-        EXPECT_EQ(status, 1);
+        EXPECT_EQ(kvtest::runAsCourse(base, std::move(body)), 1);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "engine/settings.h"
+#include "engine/startup.h"
 #include "engine/symbols.h"
 #include "frames/frames.h"
 #include "graphics/pictures.h"
@@ -135,6 +136,24 @@ void changeSettings(int offset, const std::string& bytes) {
     std::string record(reinterpret_cast<const char*>(kv::settings.raw), kv::kSettingsRecordSize);
     record.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
     kv::takeSettings(reinterpret_cast<const unsigned char*>(record.data()), static_cast<int>(record.size()));
+}
+
+namespace {
+std::function<void()> courseBody;  // start-up takes a plain function
+}
+
+int runAsCourse(const std::string& base, std::function<void()> body) {
+    courseBody = std::move(body);
+    int status = -1;
+    try {
+        kv::startUp(base.c_str(), [] {
+            courseBody();
+            kv::ENDRUN("1");
+        });
+    } catch (const ProgramEnded& ended) {
+        status = ended.status;
+    }
+    return status;
 }
 
 }  // namespace kvtest

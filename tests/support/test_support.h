@@ -3,6 +3,7 @@
 // small course files written to a temporary directory.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -76,5 +77,13 @@ void typeExtended(int scanCode);
 // Replace the settings with a record changed at `offset` (the record of
 // settingsRecord(), as start-up would take it).
 void changeSettings(int offset, const std::string& bytes);
+
+}  // namespace kvtest
+
+namespace kvtest {
+
+// Runs start-up on the course at `base` with `body` as the course's statements,
+// then ENDRUN "1"; returns the status the program ended with (-1 if it did not).
+int runAsCourse(const std::string& base, std::function<void()> body);
 
 }  // namespace kvtest

@@ -83,7 +83,6 @@ INSTANTIATE_TEST_SUITE_P(BothPages, SheetPictures, ::testing::Values(1, 2),
 
 // ---- a course directory for PICTUR ----
 
-std::function<void()> courseBody;
 
 // Runs `body` as the course, with `files` in the course's directory.
 void inCourse(const std::vector<std::pair<std::string, Bytes>>& files, std::function<void()> body) {
@@ -92,17 +91,7 @@ void inCourse(const std::vector<std::pair<std::string, Bytes>>& files, std::func
     kvtest::writeFrameFiles(base, {"x"});
     for (const auto& [name, bytes] : files)
         kvtest::writeFile(directory + "/" + name, std::string(bytes.begin(), bytes.end()));
-    courseBody = std::move(body);
-    int status = -1;
-    try {
-        kv::startUp(base.c_str(), [] {
-            courseBody();
-            kv::ENDRUN("1");
-        });
-    } catch (const kvtest::ProgramEnded& ended) {
-        status = ended.status;
-    }
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(kvtest::runAsCourse(base, std::move(body)), 1);
 }
 
 // ---- the sheets ----
