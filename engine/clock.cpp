@@ -19,6 +19,14 @@ const char* const kMonthNames[] = {"January", "February", "March",     "April", 
 const char* const kDayNames[] = {"Sunday",   "Monday", "Tuesday",  "Wednesday",
                                  "Thursday", "Friday", "Saturday", "illegal day"};
 
+bool twoDigits(int value) { return value >= 0 && value <= 99; }
+
+// A value of 0 to 99 in two places, the tens' place `pad` when it is 0.
+void putTwoDigits(char* at, int value, char pad) {
+    at[0] = value >= 10 ? static_cast<char>('0' + value / 10) : pad;
+    at[1] = static_cast<char>('0' + value % 10);
+}
+
 constexpr std::int64_t kHundredthsPerDay = 24LL * 60 * 60 * 100;
 
 // Leap years from year 1 up to and including `year`.
@@ -77,10 +85,34 @@ const ClockReading& readClock() {
     // Noon is written 12 am and midnight 12 am too: the dial has no pm before 13.
     const bool morning = r.hour <= 12;
     const int dialHour = morning ? (r.hour == 0 ? 12 : r.hour) : r.hour - 12;
-    char text[64];
-    std::snprintf(text, sizeof text, "%3.3s %02d-%.3s-%2d - %02d:%02d:%02d.%02d%s", dayName, r.day, monthName,
-                  r.year % 100, dialHour, r.minute, r.second, r.hundredths, morning ? "am" : "pm");
-    std::memcpy(r.text, text, kDateTimeLength);
+    const int year = r.year % 100;
+    if (twoDigits(r.day) && twoDigits(year) && twoDigits(dialHour) && twoDigits(r.minute) && twoDigits(r.second) &&
+        twoDigits(r.hundredths)) {
+        // The course reads the clock at every wait, so the usual text is put
+        // together directly rather than through the formatter.
+        char* t = r.text;
+        std::memcpy(t, dayName, 3);
+        t[3] = ' ';
+        putTwoDigits(t + 4, r.day, '0');
+        t[6] = '-';
+        std::memcpy(t + 7, monthName, 3);
+        t[10] = '-';
+        putTwoDigits(t + 11, year, ' ');
+        std::memcpy(t + 13, " - ", 3);
+        putTwoDigits(t + 16, dialHour, '0');
+        t[18] = ':';
+        putTwoDigits(t + 19, r.minute, '0');
+        t[21] = ':';
+        putTwoDigits(t + 22, r.second, '0');
+        t[24] = '.';
+        putTwoDigits(t + 25, r.hundredths, '0');
+        std::memcpy(t + 27, morning ? "am" : "pm", 2);
+    } else {
+        char text[64];
+        std::snprintf(text, sizeof text, "%3.3s %02d-%.3s-%2d - %02d:%02d:%02d.%02d%s", dayName, r.day, monthName,
+                      year, dialHour, r.minute, r.second, r.hundredths, morning ? "am" : "pm");
+        std::memcpy(r.text, text, kDateTimeLength);
+    }
     r.text[kDateTimeLength] = '\0';
     return r;
 }

@@ -1,6 +1,5 @@
 #include "engine/condition.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "engine/numbers.h"
@@ -48,7 +47,7 @@ Operand readOperand(int i) {
         } else {
             operand.kind = Kind::Number;
             operand.number = numericValue(index);
-            std::snprintf(operand.text, sizeof operand.text, "%ld", static_cast<long>(operand.number));
+            formatDecimal(operand.number, operand.text);
         }
     } else {
         operand.kind = Kind::Number;

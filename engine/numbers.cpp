@@ -40,4 +40,21 @@ std::int16_t convertNumber16(const char* text) {
     return static_cast<std::int16_t>(scanDecimal<std::uint16_t>(text, sawDigit));
 }
 
+int formatDecimal(std::int32_t value, char* text) {
+    // Digits from the least significant one; the magnitude is unsigned so that
+    // the most negative value has one too.
+    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    char reversed[kDecimalLength];
+    int digits = 0;
+    do {
+        reversed[digits++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    int length = 0;
+    if (value < 0) text[length++] = '-';
+    while (digits > 0) text[length++] = reversed[--digits];
+    text[length] = '\0';
+    return length;
+}
+
 }  // namespace kv

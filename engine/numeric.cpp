@@ -1,7 +1,6 @@
 #include "engine/numeric.h"
 
 #include <cstring>
-#include <utility>
 
 #include "engine/messages.h"
 #include "engine/numbers.h"
@@ -117,18 +116,8 @@ void NUMSTR(const char* operands) {
     const int source = findSymbol(tokenText(1));
     if (!isString(target)) return;
 
-    // Digits from the least significant one, then the sign, then reversed. The
-    // magnitude is unsigned so that the most negative value has one too.
-    const std::int32_t value = numericValue(source);
-    std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    char digits[12];
-    int length = 0;
-    do {
-        digits[length++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) digits[length++] = '-';
-    for (int a = 0, b = length - 1; a < b; ++a, --b) std::swap(digits[a], digits[b]);
+    char digits[kDecimalLength + 1];
+    int length = formatDecimal(numericValue(source), digits);
 
     // A text longer than the variable keeps its first characters, as GETFRM does.
     const int capacity = stringCapacity(target);

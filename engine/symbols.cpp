@@ -28,9 +28,50 @@ int takeElementCount(char* token) {
     return convertNumber16(bracket + 1);
 }
 
+// The lookup walks the table from the first entry to the first of the next
+// variable (index += count), every reference, dozens of times a key. The
+// entries it can stop at are known as they are declared, so a small hash of
+// their names gives the same answer without the walk: the first entry of that
+// name among them, and nothing for an entry the walk steps over.
+constexpr int kIndexSlots = 256;  // a power of two, well over MAXSYMS
+static_assert(kIndexSlots > 2 * MAXSYMS);
+std::int16_t nameIndex[kIndexSlots];  // entry + 1 of a name, 0 for an empty slot
+int nextWalkedEntry;                   // where the walk stops next
+
+std::uint64_t nameKey(const char (&name)[kNameLimit + 1]) {
+    std::uint64_t key = 0;
+    std::memcpy(&key, name, sizeof name);
+    return key;
+}
+
+unsigned firstSlot(std::uint64_t key) {
+    return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ull) >> 56) & (kIndexSlots - 1);
+}
+
+// The walked entry of that name, or -1.
+int lookUpName(const char (&name)[kNameLimit + 1]) {
+    const std::uint64_t key = nameKey(name);
+    for (unsigned slot = firstSlot(key);; slot = (slot + 1) & (kIndexSlots - 1)) {
+        const int entry = nameIndex[slot] - 1;
+        if (entry < 0) return -1;
+        if (nameKey(SymbolTable[entry].name) == key) return entry;
+    }
+}
+
+void indexEntry(int entry) {
+    if (entry != nextWalkedEntry) return;
+    nextWalkedEntry = entry + SymbolTable[entry].count;
+    if (lookUpName(SymbolTable[entry].name) >= 0) return;  // an earlier one of that name is found first
+    const std::uint64_t key = nameKey(SymbolTable[entry].name);
+    unsigned slot = firstSlot(key);
+    while (nameIndex[slot] != 0) slot = (slot + 1) & (kIndexSlots - 1);
+    nameIndex[slot] = static_cast<std::int16_t>(entry + 1);
+}
+
 void appendEntry(const char* name, std::int32_t min, std::int32_t max, char type, std::int32_t value,
                  int count) {
-    SymbolEntry& entry = SymbolTable[symbolCount++];
+    const int index = symbolCount++;
+    SymbolEntry& entry = SymbolTable[index];
     std::memset(&entry, 0, sizeof entry);
     std::strcpy(entry.name, name);
     entry.min = min;
@@ -38,6 +79,7 @@ void appendEntry(const char* name, std::int32_t min, std::int32_t max, char type
     entry.type = type;
     entry.value = value;
     entry.count = static_cast<std::int16_t>(count);
+    indexEntry(index);
 }
 
 }  // namespace
@@ -47,6 +89,8 @@ void resetSymbols() {
     std::memset(StringPool, 0, sizeof StringPool);
     symbolCount = 0;
     stringPoolUsed = 0;
+    std::memset(nameIndex, 0, sizeof nameIndex);
+    nextWalkedEntry = 0;
 }
 
 int findSymbol(const char* reference) {
@@ -70,14 +114,14 @@ int findSymbol(const char* reference) {
         }
     }
 
-    // Entry names are NUL-padded to their 7 bytes, so one fixed-size compare
-    // against the padded name decides; a name over 6 characters matches none.
+    // Entry names are NUL-padded to their 7 bytes, so the padded name is the
+    // key; a name over 6 characters matches none.
     char key[kNameLimit + 1] = {};
     const std::size_t nameLength = std::strlen(work);
-    if (nameLength <= kNameLimit) std::memcpy(key, work, nameLength);
-    for (int index = 0; nameLength <= kNameLimit && index < symbolCount; index += SymbolTable[index].count) {
-        const SymbolEntry& entry = SymbolTable[index];
-        if (std::memcmp(entry.name, key, sizeof key) == 0) {
+    if (nameLength <= kNameLimit) {
+        std::memcpy(key, work, nameLength);
+        if (const int index = lookUpName(key); index >= 0) {
+            const SymbolEntry& entry = SymbolTable[index];
             // A partly declared array (the table filled up) has fewer entries than
             // its count, so the end of the table bounds the subscript too.
             if (!subscriptFound || subscript < 0 || subscript >= entry.count || index + subscript >= symbolCount)

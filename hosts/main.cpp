@@ -13,18 +13,13 @@
 #ifdef KV_HAVE_TERMINAL_HOST
 #include "hosts/terminal_host.h"
 #endif
+#include "hosts/version.h"
 #ifdef KV_HAVE_WINDOW_HOST
-#include "hosts/window_host.h"
+#include "hosts/window_loader.h"
 #endif
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
-
-namespace {
-
-constexpr const char* kVersion = "kvplay 0.1.0";
-
-}  // namespace
 
 int main(int argc, char** argv) {
     kvplay::Options options;
@@ -38,7 +33,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::puts(kVersion);
+        std::puts(kvplay::kVersion);
         return 0;
     }
     [[maybe_unused]] const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
@@ -49,7 +44,7 @@ int main(int argc, char** argv) {
         if (interactive) kind = kvplay::HostKind::Terminal;
 #endif
 #ifdef KV_HAVE_WINDOW_HOST
-        if (::isatty(STDIN_FILENO) && kvplay::WindowHost::displayAvailable()) kind = kvplay::HostKind::Window;
+        if (::isatty(STDIN_FILENO) && kvplay::windowDisplayAvailable()) kind = kvplay::HostKind::Window;
 #endif
     }
     if (!options.screens.empty()) {
@@ -69,8 +64,7 @@ int main(int argc, char** argv) {
     std::string why;
     if (kind == kvplay::HostKind::Window) {
 #ifdef KV_HAVE_WINDOW_HOST
-        static kvplay::WindowHost window(options);
-        if (window.open(why)) host = &window;
+        host = kvplay::openWindowHost(options, why);
 #else
         why = "the window host is not part of this build (SDL2 was missing)";
 #endif

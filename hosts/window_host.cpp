@@ -65,8 +65,11 @@ bool WindowHost::open(std::string& why) {
     Area size = defaultWindowSize(kDefaultWindowWidth, kDefaultWindowHeight);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = defaultWindowSize(usable.w, usable.h);
+    // Hidden until the renderer is in place: a renderer that draws through
+    // OpenGL makes SDL destroy the window and create a new one, and a window
+    // shown at once would flash up, vanish and come back as another window.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ != nullptr) {
         SDL_SetWindowMinimumSize(window_, kSmallestWindowWidth, kSmallestWindowHeight);
         renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -81,6 +84,7 @@ bool WindowHost::open(std::string& why) {
         return false;
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // sharp dots at every size
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
     openSound();
     // Messages show on the PC's screen when the student sits at a terminal;

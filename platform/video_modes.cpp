@@ -32,11 +32,14 @@ void setVideoMode(int mode) {
     // As the BIOS leaves the colour-select register: the four-colour modes on
     // palette 1 in high intensity over black, mode 6 with white dots.
     v.colourSelect = v.kind == VideoKind::Cga4 ? kPaletteBit | kIntensityBit : v.kind == VideoKind::Cga2 ? 0x3F : 0;
+    // Only the memory the new mode shows is cleared, as the BIOS does; the
+    // other adapter's memory is not seen until a mode of its own clears it.
     if (v.kind == VideoKind::Text) {
         clearTextMemory();
+    } else if (v.kind == VideoKind::Ega) {
+        std::memset(egaMemory(), 0, kEgaMemoryBytes);
     } else {
         std::memset(cgaMemory(), 0, kCgaMemoryBytes);
-        std::memset(egaMemory(), 0, kEgaMemoryBytes);
     }
 }
 

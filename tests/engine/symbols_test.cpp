@@ -154,6 +154,24 @@ TEST(Dclnum, TableLimitComesFromTheParameterAndIsCapped) {
     EXPECT_EQ(symbolCount, 100);
 }
 
+TEST(Declarations, AnArrayCutShortByASmallerLimitHidesWhatIsDeclaredInsideIt) {
+    // A lookup steps from a variable's first entry to the next by its count,
+    // so an entry declared where the cut array's elements would have been is
+    // stepped over; one declared past them is found.
+    kvtest::freshRunTime();
+    DCLNUM(3, "0,1,A[5]");
+    DCLNUM(100, "0,1,B,C,D,E");
+    EXPECT_EQ(kvtest::takeOutput(), repeated("DCLNUM ERROR, MAXSYMS=3\n", 2));
+    ASSERT_EQ(symbolCount, 7);
+    EXPECT_EQ(findSymbol("B"), -1);
+    EXPECT_EQ(findSymbol("C"), -1);
+    EXPECT_EQ(kvtest::takeOutput(), " ERROR, B VARIABLE NOT FOUND\n ERROR, C VARIABLE NOT FOUND\n");
+    EXPECT_EQ(findSymbol("D"), 5);
+    EXPECT_EQ(findSymbol("E"), 6);
+    EXPECT_EQ(findSymbol("A[2]"), 2);
+    EXPECT_EQ(findSymbol("A[3]"), 3);  // the entry declared in its place
+}
+
 TEST(Dclstr, PoolFilledToTheLastByte) {
     kvtest::freshRunTime();
     DCLSTR(100, 2000, "1998,A");

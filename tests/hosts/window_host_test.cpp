@@ -276,10 +276,11 @@ std::string findProgram(const char* name) {
 
 // Runs `command` through the shell and gives its standard output. A tool that
 // hangs on a busy display (xdotool's --sync waits, import) is stopped after a
-// while, so that the test fails instead of hanging.
+// while, and killed outright if it does not heed that, so that the test fails
+// instead of hanging.
 std::string capture(const std::string& command) {
     std::string out;
-    const std::string bounded = "timeout 30 sh -c '" + [&] {
+    const std::string bounded = "timeout -k 5 30 sh -c '" + [&] {
         std::string quoted;
         for (char c : command) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return quoted;
@@ -319,7 +320,9 @@ pid_t spawn(const std::vector<std::string>& argv, int in, int out, int err, cons
 }
 
 // The exit status, or -1 when the process outlived its bound (it is killed).
+// A pid of -1 would wait for any child and kill every process we may signal.
 int waitForExit(pid_t pid) {
+    if (pid <= 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     int status = 0;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -355,7 +358,7 @@ public:
     ~VirtualDisplay() {
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
+            waitForExit(pid_);
         }
     }
     const std::string& name() const { return name_; }
@@ -486,6 +489,56 @@ std::string writeCourse(const std::string& dir) {
 
 int openForWriting(const std::string& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644); }
 
+#ifdef KV_TEST_HAVE_XLIB
+// The few calls of libX11 the tests make themselves, loaded at run time: the
+// test program is not linked with it.
+class XLib {
+public:
+    XLib() : library_(::dlopen("libX11.so.6", RTLD_NOW)) {
+        if (library_ == nullptr) return;
+        load(openDisplay, "XOpenDisplay");
+        load(closeDisplay, "XCloseDisplay");
+        load(defaultRootWindow, "XDefaultRootWindow");
+        load(internAtom, "XInternAtom");
+        load(sendEvent, "XSendEvent");
+        load(selectInput, "XSelectInput");
+        load(flush, "XFlush");
+        load(sync, "XSync");
+        load(pending, "XPending");
+        load(nextEvent, "XNextEvent");
+    }
+    ~XLib() {
+        if (library_ != nullptr) ::dlclose(library_);
+    }
+    XLib(const XLib&) = delete;
+    XLib& operator=(const XLib&) = delete;
+
+    bool loaded() const {
+        return openDisplay && closeDisplay && defaultRootWindow && internAtom && sendEvent && selectInput && flush &&
+               sync && pending && nextEvent;
+    }
+
+    Display* (*openDisplay)(const char*) = nullptr;
+    int (*closeDisplay)(Display*) = nullptr;
+    Window (*defaultRootWindow)(Display*) = nullptr;
+    Atom (*internAtom)(Display*, const char*, Bool) = nullptr;
+    Status (*sendEvent)(Display*, Window, Bool, long, XEvent*) = nullptr;
+    int (*selectInput)(Display*, Window, long) = nullptr;
+    int (*flush)(Display*) = nullptr;
+    int (*sync)(Display*, Bool) = nullptr;
+    int (*pending)(Display*) = nullptr;
+    int (*nextEvent)(Display*, XEvent*) = nullptr;
+
+private:
+    template <typename Function>
+    void load(Function& function, const char* name) {
+        function = reinterpret_cast<Function>(::dlsym(library_, name));
+    }
+
+    void* library_;
+};
+#endif
+
 class WindowRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -525,6 +578,10 @@ protected:
                                  "--printer=" + dir_ + "/print.txt", base_},
                                 in, -1, -1);
         ::close(in);
+        if (pid <= 0) {
+            ADD_FAILURE() << "the headless player did not start";
+            return {};
+        }
         EXPECT_EQ(waitForExit(pid), kStatusEndOfInput);
         std::vector<std::string> pngs;
         for (const auto& entry : std::filesystem::directory_iterator(screens))
@@ -548,12 +605,14 @@ protected:
         ASSERT_GT(player_, 0);
     }
 
+    // Waits for the player's window to be on the screen: one that carries the
+    // title but is not shown may still be replaced by another.
     void startWindow(const std::string& base, int out) {
         startPlayer(base, out);
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         const std::string title = "^kvplay - " + std::filesystem::path(base).filename().string() + "$";
         while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
-            const std::string found = capture(x("xdotool search --name '" + title + "' 2>/dev/null"));
+            const std::string found = capture(x("xdotool search --onlyvisible --name '" + title + "' 2>/dev/null"));
             window_ = found.substr(0, found.find('\n'));
             if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -590,30 +649,21 @@ protected:
     // What a window manager's close button sends.
     void closeWindow() {
 #ifdef KV_TEST_HAVE_XLIB
-        if (void* x11 = ::dlopen("libX11.so.6", RTLD_NOW)) {
-            auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(::dlsym(x11, "XOpenDisplay"));
-            auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(::dlsym(x11, "XInternAtom"));
-            auto sendEvent =
-                reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(::dlsym(x11, "XSendEvent"));
-            auto flush = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XFlush"));
-            auto closeDisplay = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XCloseDisplay"));
-            if (openDisplay && internAtom && sendEvent && flush && closeDisplay) {
-                if (Display* d = openDisplay(display_->name().c_str())) {
-                    XEvent event{};
-                    event.xclient.type = ClientMessage;
-                    event.xclient.window = std::stoul(window_);
-                    event.xclient.message_type = internAtom(d, "WM_PROTOCOLS", False);
-                    event.xclient.format = 32;
-                    event.xclient.data.l[0] = static_cast<long>(internAtom(d, "WM_DELETE_WINDOW", False));
-                    event.xclient.data.l[1] = CurrentTime;
-                    sendEvent(d, event.xclient.window, False, NoEventMask, &event);
-                    flush(d);
-                    closeDisplay(d);
-                    ::dlclose(x11);
-                    return;
-                }
+        const XLib x11;
+        if (x11.loaded()) {
+            if (Display* d = x11.openDisplay(display_->name().c_str())) {
+                XEvent event{};
+                event.xclient.type = ClientMessage;
+                event.xclient.window = std::stoul(window_);
+                event.xclient.message_type = x11.internAtom(d, "WM_PROTOCOLS", False);
+                event.xclient.format = 32;
+                event.xclient.data.l[0] = static_cast<long>(x11.internAtom(d, "WM_DELETE_WINDOW", False));
+                event.xclient.data.l[1] = CurrentTime;
+                x11.sendEvent(d, event.xclient.window, False, NoEventMask, &event);
+                x11.flush(d);
+                x11.closeDisplay(d);
+                return;
             }
-            ::dlclose(x11);
         }
 #endif
         ::kill(player_, SIGTERM);  // SDL turns it into the same quit request
@@ -649,6 +699,34 @@ TEST_F(WindowRun, KeysTypedInTheWindowMarkTheAnswerSheet) {
     const Comparison shown = waitForScreen(expected);
     EXPECT_TRUE(shown.matches()) << shown.differing << " dots differ";
     EXPECT_EQ(shown.differing, 0);  // no cursor in the graphics modes
+}
+
+// A window shown before it is ready and then replaced flashes up and
+// vanishes on the desktop, and whoever found it by its title holds a window
+// that is gone: the player's window is shown once, as the window it stays.
+TEST_F(WindowRun, TheWindowIsShownOnceAndStays) {
+#ifndef KV_TEST_HAVE_XLIB
+    GTEST_SKIP() << "the X11 headers are needed to watch the windows come and go";
+#else
+    const XLib x11;
+    if (!x11.loaded()) GTEST_SKIP() << "libX11 is needed to watch the windows come and go";
+    Display* d = x11.openDisplay(display_->name().c_str());
+    ASSERT_NE(d, nullptr);
+    const Window root = x11.defaultRootWindow(d);
+    x11.selectInput(d, root, SubstructureNotifyMask);
+    x11.sync(d, False);
+    startWindow(base_, openForWriting(dir_ + "/stdout"));
+    x11.sync(d, False);  // the maps that made the window visible are in by now
+    std::vector<unsigned long> shown;
+    while (x11.pending(d) > 0) {
+        XEvent event;
+        x11.nextEvent(d, &event);
+        if (event.type == MapNotify && event.xmap.event == root) shown.push_back(event.xmap.window);
+    }
+    x11.closeDisplay(d);
+    ASSERT_FALSE(window_.empty());
+    EXPECT_EQ(shown, std::vector<unsigned long>{std::stoul(window_)});
+#endif
 }
 
 TEST_F(WindowRun, ClosingTheWindowEndsTheRunAsF10Does) {

@@ -1,0 +1,48 @@
+// The window host is loaded from its module only when a window is asked for;
+// these run the real player and read which of the two failures it reports,
+// which tells whether the module was found and its code linked into the player.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+#include <string>
+
+#include "support/test_support.h"
+
+#ifdef KV_HAVE_WINDOW_HOST
+
+namespace {
+
+struct PlayerRun {
+    int status;
+    std::string err;
+};
+
+PlayerRun runPlayer(const std::string& player, const std::string& environment, const std::string& dir) {
+    const std::string err = dir + "/err.txt";
+    const std::string command = "env " + environment + " '" + player + "' --host=window '" + dir + "/NONE' </dev/null >/dev/null 2>'" + err + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, kvtest::readFileText(err)};
+}
+
+TEST(WindowModule, IsLoadedFromBesideThePlayerAndOnlyFromThere) {
+    const std::string dir = kvtest::makeTempDirectory();
+    // SDL refusing a video driver that does not exist is an error from inside
+    // the module: it was found and every symbol it takes from the player resolved.
+    const PlayerRun loaded = runPlayer(KV_PLAYER, "SDL_VIDEODRIVER=none", dir);
+    EXPECT_EQ(loaded.status, 2);
+    EXPECT_EQ(loaded.err.rfind("kvplay: cannot open a window: ", 0), 0u) << loaded.err;
+
+    // A player copied away from its module says so and opens nothing.
+    const std::string lone = dir + "/kvplay";
+    std::filesystem::copy_file(KV_PLAYER, lone);
+    const PlayerRun missing = runPlayer(lone, "SDL_VIDEODRIVER=none", dir);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err.rfind("kvplay: cannot load the window module: ", 0), 0u) << missing.err;
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+#endif
