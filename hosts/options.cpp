@@ -67,6 +67,9 @@ const char* usageText() {
            "  --printer=FILE        where printed screens go (default kvplay-print.txt in\n"
            "                        the current directory; pictures of graphics screens\n"
            "                        go beside it)\n"
+           "  --redraw=changes|full terminal: send only what changed (default), or paint\n"
+           "                        the whole screen at every change, for a terminal\n"
+           "                        that loses what it shows\n"
            "  --help                show this help\n"
            "  --version             show the version\n"
            "\n"
@@ -112,6 +115,13 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         } else if (startsWith(arg, "--start=")) {
             if (!parseStart(value, options.start))
                 return error = std::string("bad start time '") + value + "'", false;
+        } else if (startsWith(arg, "--redraw=")) {
+            if (std::strcmp(value, "full") == 0)
+                options.fullRedraw = true;
+            else if (std::strcmp(value, "changes") == 0)
+                options.fullRedraw = false;
+            else
+                return error = std::string("unknown redraw '") + value + "'", false;
         } else if (startsWith(arg, "--printer=") && *value != '\0') {
             options.printer = value;
         } else {

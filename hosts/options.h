@@ -16,6 +16,7 @@ struct Options {
     int keyHundredths = 0;                            // --key-seconds=S
     pc::DateTime start{2026, 1, 5, 9, 0, 0, 0};       // --start=
     std::string printer = "kvplay-print.txt";         // --printer=FILE
+    bool fullRedraw = false;                          // --redraw=full
     std::string base;                                 // BASE, "" when missing
     bool help = false;
     bool version = false;

@@ -39,6 +39,7 @@ void TerminalHost::present() {
         blinkVisible_ = true;
         blinkDeadline_ = 0;  // a blink starts afresh with the text shown
     }
+    if (fullRedraw_) clearok(curscr, TRUE);
     draw();
 }
 

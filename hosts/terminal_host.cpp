@@ -71,7 +71,7 @@ std::string restoreSequence() {
 
 }  // namespace
 
-TerminalHost::TerminalHost(const Options&) {}
+TerminalHost::TerminalHost(const Options& options) : fullRedraw_(options.fullRedraw) {}
 
 TerminalHost::~TerminalHost() { restore(); }
 

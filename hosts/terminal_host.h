@@ -35,6 +35,7 @@ public:
     void endProgram(int status) override;
 
 private:
+    bool fullRedraw_ = false;  // paint every cell at every change, not only the changed ones
     using Instant = std::int64_t;  // milliseconds of the monotonic clock
     static Instant clockNow();
 
