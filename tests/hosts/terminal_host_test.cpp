@@ -500,19 +500,43 @@ TEST_F(TerminalRun, EndKeysEndTheRunWithStatusZeroAndGiveTheTerminalBack) {
     }
 }
 
+// Each signal at each kind of wait: a menu's line of input, the answer
+// sheet's keys in the graphics mode, and the one-second pause before the
+// section menu.
 TEST_F(TerminalRun, SignalsGiveTheTerminalBackAndEndTheRunBySignal) {
     const struct {
         const char* name;
         const char* status;
-    } cases[] = {{"TERM", "143"}, {"INT", "130"}, {"HUP", "129"}, {"SEGV", "139"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TmuxSession session({});
-        ASSERT_TRUE(session.waitForText(1, 15, kHeading)) << session.screen();
-        ASSERT_TRUE(succeeds(std::string("kill -") + c.name + " " + session.file("pid")));
-        ASSERT_TRUE(session.waitForEnd()) << session.screen();
-        EXPECT_EQ(session.status(), c.status);
-        expectGivenBack(session);
+    } signals[] = {{"TERM", "143"}, {"INT", "130"}, {"HUP", "129"}, {"SEGV", "139"}};
+    const struct {
+        const char* name;
+        std::function<bool(const TmuxSession&)> reach;
+    } waits[] = {
+        {"menu", [](const TmuxSession& s) { return s.waitForText(8, 5, "Your choice:"); }},
+        {"answer sheet",
+         [](const TmuxSession& s) {
+             if (!s.waitForText(8, 5, "Your choice:")) return false;
+             s.keys("2 Enter");
+             return s.waitForText(23, 40, "WHEN YOU ARE DONE, PRESS F4.");
+         }},
+        {"pause",
+         [](const TmuxSession& s) {
+             if (!s.waitForText(8, 5, "Your choice:")) return false;
+             s.keys("1 Enter");
+             std::this_thread::sleep_for(std::chrono::milliseconds(200));  // well inside the second
+             return true;
+         }},
+    };
+    for (const auto& wait : waits) {
+        for (const auto& signal : signals) {
+            SCOPED_TRACE(std::string(signal.name) + " at the " + wait.name);
+            TmuxSession session({});
+            ASSERT_TRUE(wait.reach(session)) << session.screen();
+            ASSERT_TRUE(succeeds(std::string("kill -") + signal.name + " " + session.file("pid")));
+            ASSERT_TRUE(session.waitForEnd()) << session.screen();
+            EXPECT_EQ(session.status(), signal.status);
+            expectGivenBack(session);
+        }
     }
 }
 
