@@ -2,8 +2,8 @@
 // the entire course (the timed test with all six sections answered, the
 // scores, the strengths, the review of all six sections, the practice of one
 // section of each kind) and a run that ends at the first menu. The time is the
-// child's wall time; the counters give its CPU time (user and system) and its
-// peak resident memory, from the child's own resource usage.
+// child's wall time; the counters give its CPU time (user and system), from the
+// child's own resource usage, and its peak resident memory, read as it exits.
 //
 // The player is ../kvplay beside this program's directory and the course the
 // built ../KV12/KV12; KV_PLAYER and KV_COURSE in the environment name others.
@@ -53,6 +53,7 @@ void runWhole(benchmark::State& state, const std::string& script, bool dumpScree
     options.base = courseBase();
     options.dumpScreens = dumpScreens;
     options.timeLimit = std::chrono::milliseconds(120000);
+    options.peakAtExit = true;
     e2e::TempDir work;
     double cpuSeconds = 0;
     long peakKiB = 0;
@@ -98,6 +99,7 @@ void BM_RandomKeys(benchmark::State& state) {
     options.dumpScreens = false;
     options.keySeconds = 1;
     options.timeLimit = std::chrono::milliseconds(600000);
+    options.peakAtExit = true;
     const std::string keys = randomKeys(static_cast<std::size_t>(state.range(0)));
     e2e::TempDir work;
     long peakKiB = 0;

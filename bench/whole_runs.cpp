@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "tests/e2e/e2e_flows.h"
+#include "tests/e2e/e2e_player.h"
 
 extern char** environ;
 
@@ -79,6 +80,7 @@ struct Child {
     int keys = -1;  // the write end of its standard input
     int status = -1;
     rusage usage{};
+    long exitPeakKiB = 0;  // read as it exits, when it is traced for that
 };
 
 Child startPlayer(const std::string& player, const std::string& base) {
@@ -138,7 +140,9 @@ void waitForAll(std::vector<Child>& children) {
             throw std::runtime_error("wait4 failed");
         }
         for (Child& child : children)
-            if (child.pid == done) {
+            if (child.pid == done && WIFSTOPPED(status)) {
+                e2e::detail::continueTraced(done, status, child.exitPeakKiB);
+            } else if (child.pid == done) {
                 child.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
                 child.usage = usage;
                 --left;
@@ -156,11 +160,14 @@ struct Single {
 Single runOnce(const std::string& player, const std::string& base, const std::string& keys) {
     const auto started = Clock::now();
     std::vector<Child> children{startPlayer(player, base)};
+    // The peak of the resource usage would count the pages of this program.
+    e2e::detail::traceExit(children[0].pid);
     giveKeys(children[0], keys);
     waitForAll(children);
     if (children[0].status != kStatusMenuEnd)
         throw std::runtime_error("a run ended with status " + std::to_string(children[0].status));
-    return {secondsSince(started), cpuSeconds(children[0].usage), children[0].usage.ru_maxrss};
+    const long peak = children[0].exitPeakKiB > 0 ? children[0].exitPeakKiB : children[0].usage.ru_maxrss;
+    return {secondsSince(started), cpuSeconds(children[0].usage), peak};
 }
 
 Single medianOf(const std::string& player, const std::string& base, const std::string& keys, int repetitions) {

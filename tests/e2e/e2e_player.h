@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <poll.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -76,6 +77,10 @@ struct RunOptions {
     std::string start = "2026-01-05T09:00:00";
     bool dumpScreens = true;
     std::chrono::milliseconds timeLimit{20000};
+    // Read the player's peak memory from the kernel as it exits (the run is
+    // traced for that one event). Without it the peak is the resource usage's,
+    // which counts the pages this program had when it started the player.
+    bool peakAtExit = false;
 };
 
 struct RunResult {
@@ -88,7 +93,7 @@ struct RunResult {
     std::string printer;    // what was printed (the --printer file)
     double wallSeconds = 0;
     double cpuSeconds = 0;  // user + system of the child
-    long peakRssKiB = 0;
+    long peakRssKiB = 0;    // see RunOptions::peakAtExit
 
     const std::string& lastScreen() const {
         static const std::string none;
@@ -107,6 +112,32 @@ inline std::string secondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", seconds);
     return text;
+}
+
+// Follows a child that has just been started so that it stops once more as it
+// exits, with its memory still in place; false when tracing is not allowed.
+inline bool traceExit(pid_t pid) {
+    return ::ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL)) == 0;
+}
+
+// The VmHWM line of /proc/PID/status in KiB, 0 when it cannot be read.
+inline long highWaterKiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+// Lets a traced child go on after a stop: at its exit stop, with its peak
+// read into `peakKiB`; at a signal, with that signal delivered as it would
+// have been untraced.
+inline void continueTraced(pid_t pid, int waitStatus, long& peakKiB) {
+    const int event = waitStatus >> 16;
+    const int signal = WSTOPSIG(waitStatus);
+    if (event == PTRACE_EVENT_EXIT) peakKiB = highWaterKiB(pid);
+    const bool delivered = event == 0 && signal != SIGTRAP;
+    ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(delivered ? signal : 0)));
 }
 
 inline std::vector<std::string> readScreens(const std::string& dir) {
@@ -155,9 +186,15 @@ inline RunResult runPlayer(const RunOptions& options, const std::string& keys, c
     RunResult result;
     int waitStatus = 0;
     struct rusage usage {};
+    const bool traced = options.peakAtExit && detail::traceExit(pid);
+    long exitPeakKiB = 0;
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     for (;;) {
         const pid_t done = ::wait4(pid, &waitStatus, WNOHANG, &usage);
+        if (done == pid && WIFSTOPPED(waitStatus)) {
+            detail::continueTraced(pid, waitStatus, exitPeakKiB);
+            continue;
+        }
         if (done == pid) break;
         if (done < 0 && errno != EINTR) throw std::runtime_error("wait4 failed");
         const auto left = options.timeLimit - (std::chrono::steady_clock::now() - started);
@@ -169,7 +206,10 @@ inline RunResult runPlayer(const RunOptions& options, const std::string& keys, c
             // Wakes the moment the child ends, or when its time is up.
             struct pollfd ended = {pidfd, POLLIN, 0};
             const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-            ::poll(&ended, 1, result.timedOut ? 100 : static_cast<int>(std::max<long long>(ms, 1)));
+            // A traced child's stops do not wake the poll: look again soon.
+            int bound = result.timedOut ? 100 : static_cast<int>(std::max<long long>(ms, 1));
+            if (traced) bound = std::min(bound, 1);
+            ::poll(&ended, 1, bound);
         } else {
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -178,7 +218,7 @@ inline RunResult runPlayer(const RunOptions& options, const std::string& keys, c
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    result.peakRssKiB = usage.ru_maxrss;
+    result.peakRssKiB = exitPeakKiB > 0 ? exitPeakKiB : usage.ru_maxrss;
     if (WIFEXITED(waitStatus)) result.status = WEXITSTATUS(waitStatus);
     if (WIFSIGNALED(waitStatus)) result.signal = WTERMSIG(waitStatus);
     result.out = readWholeFile(outFile);
