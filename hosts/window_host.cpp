@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -59,6 +60,16 @@ bool WindowHost::open(std::string& why) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_Quit();
+        return false;
+    }
+    // With no display to reach, SDL settles for a driver that draws nowhere:
+    // the course would run where no one can see it and wait for keys no one
+    // can type. Such a driver is only taken when it is asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!environmentSet("SDL_VIDEODRIVER") && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        why = "cannot open a window: no display to show it on";
         SDL_Quit();
         return false;
     }

@@ -21,7 +21,8 @@ struct PlayerRun {
 
 PlayerRun runPlayer(const std::string& player, const std::string& environment, const std::string& dir) {
     const std::string err = dir + "/err.txt";
-    const std::string command = "env " + environment + " '" + player + "' --host=window '" + dir + "/NONE' </dev/null >/dev/null 2>'" + err + "'";
+    // Bounded: a player that opened a window no one sees would wait for ever.
+    const std::string command = "timeout -k 5 30 env " + environment + " '" + player + "' --host=window '" + dir + "/NONE' </dev/null >/dev/null 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, kvtest::readFileText(err)};
 }
@@ -40,6 +41,17 @@ TEST(WindowModule, IsLoadedFromBesideThePlayerAndOnlyFromThere) {
     const PlayerRun missing = runPlayer(lone, "SDL_VIDEODRIVER=none", dir);
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.err.rfind("kvplay: cannot load the window module: ", 0), 0u) << missing.err;
+    std::filesystem::remove_all(dir);
+}
+
+// Without a display SDL would fall back to a driver that draws nowhere; a
+// window asked for must fail then, as it does when SDL finds no driver at all.
+TEST(WindowModule, WithoutADisplayTheWindowIsRefused) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console's graphics device may really show the window";
+    const std::string dir = kvtest::makeTempDirectory();
+    const PlayerRun run = runPlayer(KV_PLAYER, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("kvplay: cannot open a window: no display to show it on\n"), std::string::npos) << run.err;
     std::filesystem::remove_all(dir);
 }
 
