@@ -166,8 +166,8 @@ Single runOnce(const std::string& player, const std::string& base, const std::st
     waitForAll(children);
     if (children[0].status != kStatusMenuEnd)
         throw std::runtime_error("a run ended with status " + std::to_string(children[0].status));
-    const long peak = children[0].exitPeakKiB > 0 ? children[0].exitPeakKiB : children[0].usage.ru_maxrss;
-    return {secondsSince(started), cpuSeconds(children[0].usage), peak};
+    return {secondsSince(started), cpuSeconds(children[0].usage),
+            e2e::detail::peakKiB(children[0].exitPeakKiB, children[0].usage)};
 }
 
 Single medianOf(const std::string& player, const std::string& base, const std::string& keys, int repetitions) {

@@ -16,12 +16,9 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <poll.h>
 #include <sys/ptrace.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -140,6 +137,37 @@ inline void continueTraced(pid_t pid, int waitStatus, long& peakKiB) {
     ::ptrace(PTRACE_CONT, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(delivered ? signal : 0)));
 }
 
+// The peak read at the exit stop, or else the resource usage's.
+inline long peakKiB(long exitPeakKiB, const rusage& usage) { return exitPeakKiB > 0 ? exitPeakKiB : usage.ru_maxrss; }
+
+// SIGCHLD blocked in this thread for as long as it lives, and waited for.
+class ChildSignalHeld {
+public:
+    ChildSignalHeld() {
+        sigemptyset(&child_);
+        sigaddset(&child_, SIGCHLD);
+        ::pthread_sigmask(SIG_BLOCK, &child_, &before_);
+    }
+    ~ChildSignalHeld() {
+        // Nothing pending is left to be delivered once the mask is restored.
+        const timespec now{0, 0};
+        while (::sigtimedwait(&child_, nullptr, &now) == SIGCHLD) {
+        }
+        ::pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    ChildSignalHeld(const ChildSignalHeld&) = delete;
+    ChildSignalHeld& operator=(const ChildSignalHeld&) = delete;
+
+    void wait(std::chrono::nanoseconds bound) const {
+        const auto nanoseconds = std::max<long long>(bound.count(), 1'000'000);
+        const timespec limit{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+        ::sigtimedwait(&child_, nullptr, &limit);
+    }
+
+private:
+    sigset_t child_{}, before_{};
+};
+
 inline std::vector<std::string> readScreens(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code error;
@@ -186,12 +214,15 @@ inline RunResult runPlayer(const RunOptions& options, const std::string& keys, c
     RunResult result;
     int waitStatus = 0;
     struct rusage usage {};
+    // The child's every change (its end, and its stops when traced) raises
+    // SIGCHLD; held blocked, it stays pending until the wait below takes it,
+    // so a change between a look and the wait is never missed.
+    const detail::ChildSignalHeld held;
     const bool traced = options.peakAtExit && detail::traceExit(pid);
     long exitPeakKiB = 0;
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     for (;;) {
         const pid_t done = ::wait4(pid, &waitStatus, WNOHANG, &usage);
-        if (done == pid && WIFSTOPPED(waitStatus)) {
+        if (done == pid && WIFSTOPPED(waitStatus) && traced) {
             detail::continueTraced(pid, waitStatus, exitPeakKiB);
             continue;
         }
@@ -202,23 +233,14 @@ inline RunResult runPlayer(const RunOptions& options, const std::string& keys, c
             if (!result.timedOut) ::kill(pid, SIGKILL);
             result.timedOut = true;
         }
-        if (pidfd >= 0) {
-            // Wakes the moment the child ends, or when its time is up.
-            struct pollfd ended = {pidfd, POLLIN, 0};
-            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
-            // A traced child's stops do not wake the poll: look again soon.
-            int bound = result.timedOut ? 100 : static_cast<int>(std::max<long long>(ms, 1));
-            if (traced) bound = std::min(bound, 1);
-            ::poll(&ended, 1, bound);
-        } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
+        // Wakes the moment the child changes, or when its time is up.
+        held.wait(result.timedOut ? std::chrono::milliseconds(100)
+                                  : std::chrono::duration_cast<std::chrono::nanoseconds>(left));
     }
-    if (pidfd >= 0) ::close(pidfd);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-    result.peakRssKiB = exitPeakKiB > 0 ? exitPeakKiB : usage.ru_maxrss;
+    result.peakRssKiB = detail::peakKiB(exitPeakKiB, usage);
     if (WIFEXITED(waitStatus)) result.status = WEXITSTATUS(waitStatus);
     if (WIFSIGNALED(waitStatus)) result.signal = WTERMSIG(waitStatus);
     result.out = readWholeFile(outFile);
