@@ -8,7 +8,7 @@
 // The player is ../kvplay beside this program's directory and the course the
 // built ../KV12/KV12; KV_PLAYER and KV_COURSE in the environment name others.
 // Without a built course the fixture course of the end-to-end tests is used.
-// bench/walkthrough.sh builds and runs it.
+// bench/report.sh builds it and runs its million random keys.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
