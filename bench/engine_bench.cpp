@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "platform/host.h"
 #include "tests/support/course_variables.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/startup.h"
+#include "runtime/startup.h"
 #include "graphics/pictures.h"
 #include "platform/video.h"
 #include "screen/screen_state.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "platform/files.h"
 

@@ -2,7 +2,7 @@
 // its operand string to the tokenizer first, as every statement does.
 #pragma once
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 
 namespace course {
 

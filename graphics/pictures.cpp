@@ -6,7 +6,7 @@
 
 #include "engine/messages.h"
 #include "engine/numbers.h"
-#include "engine/startup.h"
+#include "engine/session.h"
 #include "engine/tokens.h"
 #include "platform/files.h"
 #include "platform/video.h"

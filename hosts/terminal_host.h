@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/options.h"
+#include "hosts/host_options.h"
 #include "hosts/terminal_colours.h"
 #include "hosts/terminal_keys.h"
 #include "hosts/terminal_screen.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "hosts/options.h"
+#include "hosts/host_options.h"
 #include "hosts/window_screen.h"
 #include "platform/host.h"
 #include "platform/render.h"

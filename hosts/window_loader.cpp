@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <filesystem>
 
-#include "hosts/version.h"
 #include "hosts/window_module.h"
 
 namespace kvplay {
@@ -46,7 +45,7 @@ pc::Host* openWindowHost(const Options& options, std::string& why) {
         why = "cannot load the window module: " + path + " has no entry point";
         return nullptr;
     }
-    return open(kVersion, sizeof(Options), options, why);
+    return open(kModuleVersion, sizeof(Options), options, why);
 }
 
 }  // namespace kvplay

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hosts/options.h"
+#include "hosts/host_options.h"
 #include "platform/host.h"
 
 namespace kvplay {

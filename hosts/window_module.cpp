@@ -3,14 +3,13 @@
 
 #include <cstring>
 
-#include "hosts/version.h"
 #include "hosts/window_host.h"
 
 extern "C" __attribute__((visibility("default"))) pc::Host* kvplay_open_window_host(const char* version,
                                                                                     std::size_t optionsSize,
                                                                                     const kvplay::Options& options,
                                                                                     std::string& why) {
-    if (std::strcmp(version, kvplay::kVersion) != 0 || optionsSize != sizeof(kvplay::Options)) {
+    if (std::strcmp(version, kvplay::kModuleVersion) != 0 || optionsSize != sizeof(kvplay::Options)) {
         why = std::string("the window module does not belong to this player (") + kvplay::kWindowModuleName +
               " of another build)";
         return nullptr;

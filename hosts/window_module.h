@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string>
 
-#include "hosts/options.h"
+#include "hosts/host_options.h"
 #include "platform/host.h"
 
 namespace kvplay {
@@ -21,5 +21,9 @@ constexpr const char* kWindowModuleName = "kvplay-window.so";
 using OpenWindowHostFunction = pc::Host* (*)(const char* version, std::size_t optionsSize, const Options& options,
                                              std::string& why);
 constexpr const char* kOpenWindowHostSymbol = "kvplay_open_window_host";
+
+// The version both sides compare: the build's own (KV_VERSION comes from the
+// project's version in CMake).
+constexpr const char* kModuleVersion = "kvplay " KV_VERSION;
 
 }  // namespace kvplay

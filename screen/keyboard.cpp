@@ -3,7 +3,7 @@
 #include "engine/messages.h"
 #include "engine/numbers.h"
 #include "engine/settings.h"
-#include "engine/startup.h"
+#include "engine/session.h"
 #include "engine/tokens.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"
@@ -31,8 +31,7 @@ std::uint8_t getKey() {
     const int read = pc::readKey();
     if (read < 0) {
         // No key will ever come: end the run as ENDRUN would.
-        shutDown();
-        pc::endProgram(pc::kExitInputEnded);
+        endRun(pc::kExitInputEnded);
     }
     const auto key = static_cast<std::uint8_t>(read);
     if (settings.keyMode == 'L') {

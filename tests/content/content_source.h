@@ -2,7 +2,7 @@
 // the same parser as the compiler's, with whatever it reported.
 #pragma once
 
-#include "tools/course_source.h"
+#include "tools/source/course_source.h"
 
 namespace contenttest {
 

@@ -16,7 +16,7 @@
 
 #include "content/set_enumeration.h"
 #include "content/content_source.h"
-#include "tools/course_source.h"
+#include "tools/source/course_source.h"
 
 namespace {
 

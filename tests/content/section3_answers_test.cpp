@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "content/content_source.h"
-#include "tools/course_source.h"
+#include "tools/source/course_source.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "content/set_enumeration.h"
-#include "tools/course_source.h"
+#include "tools/source/course_source.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/course_source.h"
+#include "tools/source/course_source.h"
 
 namespace enumeration {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "platform/video.h"
 #include "tests/e2e/e2e_player.h"

@@ -6,7 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "platform/files.h"
 #include "platform/video.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "support/test_support.h"
 
 using namespace kv;

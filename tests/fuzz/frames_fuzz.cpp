@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "fuzz_host.h"
 #include "platform/files.h"
 

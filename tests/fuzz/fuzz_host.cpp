@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "frames/frames.h"
 #include "graphics/pictures.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "course/course.h"
-#include "engine/startup.h"
+#include "runtime/startup.h"
 #include "fuzz_host.h"
 #include "platform/keyboard.h"
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/commands.h"
-#include "engine/startup.h"
+#include "runtime/commands.h"
+#include "runtime/startup.h"
 #include "fuzz_host.h"
 #include "screen/screen_state.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "fuzz_host.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "graphics/pictures.h"
 #include "platform/video.h"
 #include "screen/screen_state.h"

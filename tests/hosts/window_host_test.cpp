@@ -71,7 +71,7 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 #define KV_TEST_HAVE_XLIB 1
 #endif
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "hosts/window_keys.h"
 #include "hosts/window_screen.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "platform/video.h"
 #include "screen/display.h"
 #include "support/test_support.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/commands.h"
+#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "platform/keyboard.h"
 #include "screen/keyboard.h"

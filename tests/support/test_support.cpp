@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "engine/settings.h"
-#include "engine/startup.h"
+#include "runtime/startup.h"
 #include "engine/symbols.h"
 #include "frames/frames.h"
 #include "graphics/pictures.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "tools/course_source.h"
-#include "tools/kvframes_compile.h"
-#include "tools/settings_source.h"
+#include "tools/source/course_source.h"
+#include "tools/frames/compile.h"
+#include "tools/source/settings_source.h"
 
 namespace kvtest {
 

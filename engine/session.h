@@ -1,0 +1,45 @@
+// The course being run: where its files are, its PrintStream, and how a run
+// ends. Start-up fills it in; the commands below start-up read it.
+#pragma once
+
+#include <cstddef>
+
+namespace kv {
+
+constexpr int kCourseNameLimit = 10;  // <name>.<ext> fits 15 bytes
+constexpr int kExitOpenFailed = 2;    // apart from 1 (normal end) and 0 (F10)
+
+// Takes the command line's base name apart into directory and course name.
+// Returns false (and keeps neither) when the name is longer than
+// kCourseNameLimit or the directory too long for a path.
+bool setCourseBaseName(const char* baseName);
+
+// Opens <directory><name><extension>. A file that cannot be opened prints
+// "\nUnable to open <baseName><extension>" and ends the program with
+// kExitOpenFailed.
+int openCourseFile(const char* baseName, const char* extension);
+
+// The course's directory ("" for the current one, else ending in '/') and name.
+const char* courseDirectory();
+const char* courseName();
+
+// The host path of a course file the course names: a drive prefix such as "B:"
+// is dropped and the name is looked up in the course's directory. Returns false
+// when the result does not fit `size`.
+bool courseFilePath(const char* name, char* path, std::size_t size);
+
+// The PrintStream, opened from the SettingsRecord's printTarget, and closed.
+void openPrintStream();
+void closePrintStream();
+
+// The PrintStream's handle, or -1 when there is none.
+int printStream();
+
+// What ends a run: start-up names the routine that puts the machine back
+// (text mode, files closed); a command that finds the run cannot go on (no key
+// will ever come) ends it through endRun.
+using RunEnding = void (*)();
+void setRunEnding(RunEnding ending);
+[[noreturn]] void endRun(int status);
+
+}  // namespace kv

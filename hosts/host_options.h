@@ -1,0 +1,26 @@
+// What the command line tells the hosts and the player: which host, its
+// screens, the clock, the printer. The command line itself is read in app/.
+#pragma once
+
+#include <string>
+
+#include "platform/clock.h"
+
+namespace kvplay {
+
+enum class HostKind { Default, Window, Terminal, Headless };
+
+struct Options {
+    HostKind host = HostKind::Default;
+    std::string screens;                              // --screens=DIR, "" for none
+    bool virtualClock = false;                        // --clock=virtual
+    int keyHundredths = 0;                            // --key-seconds=S
+    pc::DateTime start{2026, 1, 5, 9, 0, 0, 0};       // --start=
+    std::string printer = "kvplay-print.txt";         // --printer=FILE
+    bool fullRedraw = false;                          // --redraw=full
+    std::string base;                                 // BASE, "" when missing
+    bool help = false;
+    bool version = false;
+};
+
+}  // namespace kvplay

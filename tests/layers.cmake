@@ -1,0 +1,35 @@
+# Every include points down the layers: a directory may include only itself
+# and the directories listed for it. Run as a test:
+#   cmake -DKV_SOURCE_DIR=<root> -P tests/layers.cmake
+# The run-time's command groups, bottom to top, then what uses them.
+cmake_minimum_required(VERSION 3.20)
+set(allowed_platform platform)
+set(allowed_engine   platform engine)
+set(allowed_frames   platform engine frames)
+set(allowed_screen   platform engine frames screen)
+set(allowed_graphics platform engine frames screen graphics)
+set(allowed_runtime  platform engine frames screen graphics runtime)
+# The course calls only the commands; the hosts only the PC.
+set(allowed_course   course runtime)
+set(allowed_hosts    platform hosts)
+set(allowed_app      platform engine frames screen graphics runtime course hosts app)
+set(allowed_tools    platform engine frames screen graphics tools)
+
+set(faults 0)
+foreach(dir platform engine frames screen graphics runtime course hosts app tools)
+  file(GLOB_RECURSE files ${KV_SOURCE_DIR}/${dir}/*.cpp ${KV_SOURCE_DIR}/${dir}/*.h)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*" "\\1" target "${line}")
+      if(NOT target IN_LIST allowed_${dir})
+        file(RELATIVE_PATH shown ${KV_SOURCE_DIR} ${file})
+        message("${shown}: ${dir}/ may not include ${target}/ (${line})")
+        math(EXPR faults "${faults} + 1")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} include(s) point up or across the layers")
+endif()

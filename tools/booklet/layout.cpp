@@ -1,0 +1,243 @@
+#include "tools/booklet/layout.h"
+
+#include <algorithm>
+
+#include "tools/booklet/style.h"
+
+namespace booklet {
+namespace {
+
+namespace st = style;
+
+// A passage goes on in the next column or page only after its heading and this many lines.
+constexpr std::size_t kLeastLinesBeforeBreak = 4;
+// A passage across the page starts under other text only if this much of it fits there.
+constexpr double kLeastShareBeforeBreak = 0.5;
+
+std::string describeBlock(const Block& b) {
+    const std::string range = std::to_string(b.first) + "-" + std::to_string(b.last);
+    switch (b.kind) {
+        case Block::Kind::Question: return "question " + std::to_string(b.first);
+        case Block::Kind::Passage: return "the passage of questions " + range;
+        case Block::Kind::Set: return "the conditions of questions " + range;
+        case Block::Kind::Display: return "the display of questions " + range;
+        case Block::Kind::Heading: return "the section's heading";
+        case Block::Kind::Directions: return "the directions";
+        default: return "a note";
+    }
+}
+
+// The least of a block that must go where it starts: a passage's heading and
+// first lines (across the page: half of it), or all of it.
+double leadHeight(const Block& b) {
+    if (!b.splittable) return b.height();
+    double h = st::kBlockGap;
+    for (std::size_t i = 0; i < b.pieces.size() && i <= kLeastLinesBeforeBreak; ++i) h += b.pieces[i].height;
+    return b.wide ? std::max(h, b.height() * kLeastShareBeforeBreak) : h;
+}
+
+// Splits a passage so that its first part is at most `room` high; `rest` gets the other lines.
+void splitToFit(Block& b, double room, Block& rest) {
+    double h = st::kBlockGap;
+    std::size_t count = 0;
+    while (count < b.pieces.size() && h + b.pieces[count].height <= room) h += b.pieces[count++].height;
+    count = std::max(count, std::min(b.pieces.size(), kLeastLinesBeforeBreak + 1));
+    rest = b;
+    rest.pieces.assign(b.pieces.begin() + static_cast<std::ptrdiff_t>(count), b.pieces.end());
+    b.pieces.resize(count);
+    b.keep = Block::Keep::None;
+}
+
+// Two columns as even as their blocks allow, each at most `most` high, the
+// left one the taller where it can be; never between a block and the one it
+// keeps with, never when a passage runs from one column into the other.
+void balance(Region& r, double most) {
+    std::vector<Block>& left = r.columns[0].blocks;
+    std::vector<Block>& right = r.columns[1].blocks;
+    auto passage = [](const Block& b) { return b.splittable; };
+    if (std::any_of(left.begin(), left.end(), passage) || std::any_of(right.begin(), right.end(), passage)) return;
+    std::vector<Block> all = std::move(left);
+    for (Block& b : right) all.push_back(std::move(b));
+    left.clear();
+    right.clear();
+    double total = 0;
+    for (const Block& b : all) total += b.height();
+    std::size_t best = 0;
+    double bestTaller = 0, bestLeft = -1, before = 0;
+    for (std::size_t k = 0; k <= all.size(); ++k) {
+        if (k > 0) before += all[k - 1].height();
+        if (k > 0 && k < all.size() && all[k - 1].keep == Block::Keep::SameColumn) continue;
+        const double after = total - before, taller = std::max(before, after);
+        if (taller > most + 0.01) continue;
+        if (bestLeft < 0 || taller < bestTaller - 0.01 || (taller < bestTaller + 0.01 && before > bestLeft))
+            best = k, bestTaller = taller, bestLeft = before;
+    }
+    r.columns[0].used = r.columns[1].used = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Column& c = r.columns[i < best ? 0 : 1];
+        c.used += all[i].height();
+        c.blocks.push_back(std::move(all[i]));
+    }
+}
+
+struct Paginator {
+    std::vector<Page>& pages;
+    std::string& error;
+    int column = 0;
+
+    Page& page() { return pages.back(); }
+    Region* last() { return page().regions.empty() ? nullptr : &page().regions.back(); }
+
+    void newPage() {
+        if (last() != nullptr && last()->empty()) page().regions.pop_back();  // opened, then nothing fitted
+        Page p;
+        p.number = pages.back().number + 1;
+        pages.push_back(std::move(p));
+        column = 0;
+    }
+
+    Region& columnRegion() {
+        if (last() == nullptr || last()->wide) {
+            page().regions.push_back({});
+            column = 0;
+        }
+        return *last();
+    }
+
+    double room() {
+        Region& r = columnRegion();
+        return st::kBodyHeight - (page().used() - r.height()) - r.columns[static_cast<std::size_t>(column)].used;
+    }
+
+    void advance() {
+        if (column == 0) column = 1;
+        else newPage();
+    }
+
+    void put(Block b) {
+        Column& c = columnRegion().columns[static_cast<std::size_t>(column)];
+        c.used += b.height();
+        c.blocks.push_back(std::move(b));
+    }
+
+    void putWide(Block b) {
+        if (last() == nullptr || !last()->wide) page().regions.push_back({true, {}, {}, 0});
+        last()->bandUsed += b.height();
+        last()->band.push_back(std::move(b));
+    }
+
+    void balanceLast() {
+        if (last() != nullptr && !last()->wide) balance(*last(), st::kBodyHeight - (page().used() - last()->height()));
+    }
+
+    // How much of what follows block i must stand with it, in its column or band.
+    double chain(const std::vector<Block>& blocks, std::size_t i) {
+        const Block& b = blocks[i];
+        if (b.splittable) return leadHeight(b);
+        double h = b.height();
+        if (b.keep == Block::Keep::SameColumn && i + 1 < blocks.size() && blocks[i + 1].wide == b.wide) h += chain(blocks, i + 1);
+        return h;
+    }
+
+    // A wide block goes across the page under what the page holds. A passage's
+    // first question may follow it on the next page; a display's may not.
+    bool placeWide(Block b, const std::vector<Block>& blocks, std::size_t i) {
+        const bool passage = b.splittable;
+        double below = 0;  // a column block that must share the page
+        if (!passage && b.keep != Block::Keep::None && i + 1 < blocks.size() && !blocks[i + 1].wide)
+            below = chain(blocks, i + 1);
+        const double needed = chain(blocks, i);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            balanceLast();
+            const double free = st::kBodyHeight - page().used();
+            if (passage ? b.height() <= free : needed + below <= free) {
+                putWide(std::move(b));
+                return true;
+            }
+            const bool fresh = page().empty();
+            if (passage && (fresh || needed <= free)) {
+                Block rest;
+                splitToFit(b, free, rest);
+                putWide(std::move(b));
+                newPage();
+                return placeWide(std::move(rest), blocks, i);
+            }
+            if (fresh) break;  // not even an empty page holds it
+            newPage();
+        }
+        error = describeBlock(b) + (below > 0 ? " and the question after it are too tall for one page"
+                                              : " is too tall for a page");
+        return false;
+    }
+
+    bool placeColumn(Block b, const std::vector<Block>& blocks, std::size_t i) {
+        const double needed = chain(blocks, i);
+        for (int tries = 0; tries < 3; ++tries) {
+            const double free = room();
+            if (b.splittable && b.height() > free && free >= needed) {
+                Block rest;
+                splitToFit(b, free, rest);
+                put(std::move(b));
+                advance();
+                return placeColumn(std::move(rest), blocks, i);
+            }
+            if ((b.splittable ? needed : std::max(needed, b.height())) <= free) {
+                put(std::move(b));
+                return true;
+            }
+            advance();
+        }
+        error = describeBlock(b) + " is too tall for a column";
+        return false;
+    }
+};
+
+}  // namespace
+
+double Region::height() const {
+    return wide ? bandUsed : std::max(columns[0].used, columns[1].used);
+}
+
+bool Region::empty() const { return band.empty() && columns[0].blocks.empty() && columns[1].blocks.empty(); }
+
+double Page::used() const {
+    double h = 0;
+    for (const Region& r : regions) h += r.height();
+    return h;
+}
+
+bool Page::empty() const {
+    return std::all_of(regions.begin(), regions.end(), [](const Region& r) { return r.empty(); });
+}
+
+std::vector<const Block*> blocksOn(const Page& page) {
+    std::vector<const Block*> list;
+    for (const Region& r : page.regions) {
+        for (const Block& b : r.band) list.push_back(&b);
+        for (const Column& c : r.columns)
+            for (const Block& b : c.blocks) list.push_back(&b);
+    }
+    return list;
+}
+
+int firstQuestionOn(const Page& page) {
+    for (const Block* b : blocksOn(page))
+        if (b->first > 0) return b->first;
+    return 0;
+}
+
+bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages, std::string& error) {
+    pages.clear();
+    pages.push_back({});
+    pages.back().number = firstPage;
+    Paginator p{pages, error, 0};
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        Block b = blocks[i];
+        const bool ok = b.wide ? p.placeWide(std::move(b), blocks, i) : p.placeColumn(std::move(b), blocks, i);
+        if (!ok) return false;
+    }
+    p.balanceLast();
+    return true;
+}
+
+}  // namespace booklet
