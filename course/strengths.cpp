@@ -46,12 +46,15 @@ void GETANL() {
 GET500:
     RSPKEY();
     if (jumpIf("GET550,S,!=,KEY")) goto GET550;
+    // The two sections are tested apart, each with its own question ranges.
+    // NOLINTBEGIN(bugprone-branch-clone)
     if (test("SECT,=,3,&,ITEM,>,7,&,ITEM,<,11,|,ITEM,>,22"))
         INCNUM("ASUB1");
     else if (test("SECT,=,7,&,ITEM,>,4,&,ITEM,<,8,|,ITEM,>,22"))
         INCNUM("ASUB1");
     else
         INCNUM("ASUB2");
+    // NOLINTEND(bugprone-branch-clone)
 GET550:
     INCNUM("ITEM");
     if (jumpIf("GET600,ITEM,>,MAXITM")) return;

@@ -108,7 +108,9 @@ void drawSloped(const Screen& s, Coord y1, Coord x1, Coord dy, Coord dx, int col
     }
     for (; i <= k.last; ++i) {
         xf += slope;
-        if (i >= k.first) plot(s, y1 + i * sy, static_cast<Coord>(xf + 0.5), colour);
+        // Truncating after adding a half, as the original's arithmetic did: a
+        // dot off the left edge rounds towards zero, like every other.
+        if (i >= k.first) plot(s, y1 + i * sy, static_cast<Coord>(xf + 0.5), colour);  // NOLINT(bugprone-incorrect-roundings)
     }
 }
 

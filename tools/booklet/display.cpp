@@ -245,6 +245,7 @@ Piece draw(Item& item, double width, const std::string& file, Warnings& warnings
     }
     if (item.kind == ItemKind::Circle) {
         std::vector<double> slices;
+        slices.reserve(values.size());
         for (const auto& v : values) slices.push_back(v[0]);
         return drawCircleGraph(item, slices, width);
     }

@@ -195,7 +195,7 @@ private:
         return true;
     }
 
-    void append(Row& row, const Piece& w, bool separator, bool markHere) {
+    void append(Row& row, const Piece& w, bool separator, bool markHere) const {
         if (separator) row.bytes += ' ';
         if (markHere) row.bytes += static_cast<char>(bytes_.highlightMark);
         row.bytes += w.bytes;

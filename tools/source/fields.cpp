@@ -14,8 +14,8 @@ void checkNames(const std::vector<Field>& fields, const std::vector<std::string>
         const Field& f = fields[i];
         if (!listed(allowed, f.name) && !listed(repeatable, f.name)) {
             std::string names;
-            for (const auto& a : allowed) names += (names.empty() ? "" : ", ") + a;
-            for (const auto& a : repeatable) names += (names.empty() ? "" : ", ") + a;
+            for (const auto& a : allowed) names.append(names.empty() ? "" : ", ").append(a);
+            for (const auto& a : repeatable) names.append(names.empty() ? "" : ", ").append(a);
             diagnostics.error(f.where, "unknown field '" + f.name + "' in " + recordName + "; its fields are: " + names);
             continue;
         }

@@ -113,7 +113,7 @@ struct Reader {
     void startRecord(const std::string& line, int number) {
         current = nullptr;
         const std::size_t close = line.find(kRecordClose);
-        if (close == std::string::npos || trimmed(line.substr(close + 1)) != "") {
+        if (close == std::string::npos || !trimmed(line.substr(close + 1)).empty()) {
             diagnostics.error(at(number), "a record line must read [kind argument], with nothing after the ]");
             file.records.push_back({"", "", at(number), {}});  // its fields go nowhere
             return;
