@@ -1,9 +1,11 @@
 #include "hosts/terminal_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "platform/cp437.h"
+#include "platform/font.h"
 #include "platform/video.h"
 
 namespace kvplay {
@@ -123,13 +125,21 @@ struct Dots {
 
 bool isCharacter(char32_t ch) { return !isBlank(ch) && !(ch >= pc::kBrailleBlank && ch <= pc::kBrailleBlank + 0xFF); }
 
-char32_t brailleOf(const Dots& dots, int row, int column) {
+// A cell again from its dots, as the renderer makes it: a character of the
+// font where the dots are one, else Braille.
+char32_t cellOf(const Dots& dots, int row, int column) {
+    std::uint8_t rows[pc::kCellDots] = {};
     unsigned bits = 0;
     for (int y = 0; y < pc::kCellDots; ++y)
         for (int x = 0; x < pc::kCellDots; ++x)
-            if (dots.at(row * pc::kCellDots + y, column * pc::kCellDots + x))
+            if (dots.at(row * pc::kCellDots + y, column * pc::kCellDots + x)) {
+                rows[y] |= static_cast<std::uint8_t>(0x80 >> x);
                 bits |= kBrailleDots[y / kBlockHeight][x / kBlockWidth];
-    return bits == 0 ? U' ' : pc::kBrailleBlank + bits;
+            }
+    if (bits == 0) return U' ';
+    for (int code = 0; code < 256; ++code)
+        if (std::memcmp(pc::kFont8x8[code], rows, sizeof rows) == 0) return pc::cp437ToUnicode(static_cast<std::uint8_t>(code));
+    return pc::kBrailleBlank + bits;
 }
 
 // A line in the top two dot rows of a cell row, alone there, under a row with
@@ -162,7 +172,7 @@ void findUnderlines(TerminalScreen& screen, ComposeScratch& scratch, Dots& dots,
                 for (int dotX = from; dotX <= end; ++dotX) scratch.lit[y][dotX] = 0;
                 for (int column = firstColumn; column <= lastColumn; ++column) {
                     TerminalCell& below = screen.cells[row][column];
-                    if (!isCharacter(below.ch)) below.ch = brailleOf(dots, row, column);
+                    if (!isCharacter(below.ch)) below.ch = cellOf(dots, row, column);
                 }
             }
         }
