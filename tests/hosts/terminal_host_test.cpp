@@ -595,6 +595,13 @@ private:
     std::string tmux_;
 };
 
+// The course the build makes, beside the player, when it is there.
+std::string builtCourse() {
+    std::string player = KV_PLAYER;
+    const std::string course = player.substr(0, player.rfind('/') + 1) + "KV12/KV12";
+    return ::access((course + ".FRM").c_str(), R_OK) == 0 ? course : "";
+}
+
 constexpr const char* kHeading = "Quorvane - No. 4";
 constexpr const char* kForm = "Test Form KV12 - 2";
 
@@ -882,13 +889,6 @@ TEST_F(TerminalRun, TerminalsThatCannotShowTheCourseAreRefusedWithAReason) {
 
 // In Braille the sheet's pointer is a marked triangle and the current
 // question's number stands out (reverse video).
-// The course the build makes, beside the player, when it is there.
-std::string builtCourse() {
-    std::string player = KV_PLAYER;
-    const std::string course = player.substr(0, player.rfind('/') + 1) + "KV12/KV12";
-    return ::access((course + ".FRM").c_str(), R_OK) == 0 ? course : "";
-}
-
 TEST_F(TerminalRun, AnswerSheetPointerAndCurrentQuestionStandOut) {
     TmuxSession::Start start;
     start.base = builtCourse();
@@ -913,6 +913,35 @@ TEST_F(TerminalRun, AnswerSheetPointerAndCurrentQuestionStandOut) {
     EXPECT_TRUE(session.waitFor([&] { return pointerColumn() == 7; })) << session.screen();  // under A
     session.keys("F10");
     ASSERT_TRUE(session.waitForEnd());
+}
+
+// The practice mode's explanations are 40-column screens: they stand in 40
+// terminal columns in the middle and read as words, not "C o l u m n".
+TEST_F(TerminalRun, FortyColumnExplanationReadsAsWords) {
+    TmuxSession::Start start;
+    start.base = builtCourse();
+    if (start.base.empty()) GTEST_SKIP() << "the course is not built";
+    start.options = "--clock=virtual";
+    TmuxSession session(start);
+    const auto shows = [&](const std::string& text) {
+        return session.waitFor([&] { return session.screen().find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(session.waitForText(4, 36, "MAIN MENU")) << session.screen();
+    session.keys("1 Enter");
+    ASSERT_TRUE(shows("PRACTICE: choose a section")) << session.screen();
+    session.keys("3 Enter");
+    ASSERT_TRUE(session.waitForText(1, 30, "SECTION III -- QUANTITATIVE")) << session.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // keys typed ahead of the sheet's question are thrown away
+    session.keys("A Enter");
+    ASSERT_TRUE(shows("ENTER to see the")) << session.screen();
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText(1, 20, " Column A: add the three numbers, then")) << session.screen();
+    EXPECT_EQ(session.row(1).find_first_not_of(' '), 21u);
+    EXPECT_EQ(TmuxSession::trim(TmuxSession::from(session.row(5), 20)), "     72 \u00F7 3 = 24");
+    EXPECT_EQ(TmuxSession::trim(TmuxSession::from(session.row(23), 20)), "   Press ENTER or a new question number.");
+    session.keys("F10");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.status(), "0");
 }
 
 TEST_F(TerminalRun, MessagesOfTheRunTimeShowOnTheScreenAtTheCursor) {
