@@ -79,8 +79,8 @@ OutputRefusal refuse(OutputRefusal why, OutputRefusal* refusal) {
 OutputRefusal judgePrintFile(const struct stat& info) {
     if (S_ISLNK(info.st_mode)) return OutputRefusal::SymbolicLink;
     if (!S_ISREG(info.st_mode)) return OutputRefusal::NotRegular;
-    if (info.st_nlink > 1) return OutputRefusal::OtherNames;
     if (readThisRun(info)) return OutputRefusal::ReadThisRun;
+    if (info.st_nlink > 1) return OutputRefusal::OtherNames;
     return OutputRefusal::None;
 }
 

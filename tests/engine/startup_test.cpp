@@ -355,7 +355,7 @@ TEST(StartUp, APrintTargetThatCouldHarmTheCourseIsRefused) {
          nullptr, "a file with other names"},
         {"a hard link to the frame file",
          "TXT", [](const std::string& base) { ::link((base + ".FRM").c_str(), (base + ".TXT").c_str()); }, nullptr,
-         "a file with other names"},
+         "a file the course reads"},
         {"a directory", "TXT", [](const std::string& base) { ::mkdir((base + ".TXT").c_str(), 0755); }, nullptr,
          "not a regular file"},
         {"a pipe", "TXT", [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); }, nullptr,
