@@ -195,9 +195,11 @@ int main(int argc, char** argv) {
     if (options.virtualClock) pc::useVirtualClock(options.start);
 
     // Registered after the hosts above were made, so it runs at the exit after
-    // the host has put the terminal back and before the host goes.
+    // the host has put the terminal back and before the host goes. A headless
+    // run's printer file is its caller's own, read by the script that named
+    // it; the line is for the person who watched the screen.
     printerShown = options.printer;
-    std::atexit(reportPrinting);
+    if (kind != kvplay::HostKind::Headless) std::atexit(reportPrinting);
     kv::runCourse(course::courseMain);
     return 1;  // the course always ends through ENDRUN
 }
