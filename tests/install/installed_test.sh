@@ -70,11 +70,13 @@ grep -q "MAIN MENU" "$scratch/screens/00001.txt" 2>/dev/null || fail "the instal
 booklet=$("$player" --booklet)
 [ "$booklet" = "$root/usr/share/doc/kvplay/KV12-booklet.html" ] || fail "--booklet said '$booklet'"
 
-# The window module is loaded from its installed place: with no display the
-# window cannot open, but the module must have been found.
+# The window module is loaded from its installed place: SDL refusing a video
+# driver that does not exist is an error from inside the module, so the
+# module was found there and its symbols resolved against the player.
 if [ -f "$build/kvplay-window.so" ]; then
-  env -u DISPLAY -u WAYLAND_DISPLAY "$player" --host=window </dev/null >/dev/null 2>"$scratch/err"
-  grep -q "cannot load the window module" "$scratch/err" && fail "the installed window module was not found: $(cat "$scratch/err")"
+  SDL_VIDEODRIVER=none "$player" --host=window </dev/null >/dev/null 2>"$scratch/err"
+  grep -q "^kvplay: cannot open a window: " "$scratch/err" ||
+    fail "the installed window module was not loaded: $(cat "$scratch/err")"
 fi
 
 # The course data removed: which file, where, and status 2.
