@@ -143,8 +143,7 @@ std::string openFailureAdvice(const CourseChoice& choice, const char* extension)
     if (choice.bundled)
         return "this build's course is not there: " + what + "; build it with: cmake --build " +
                (fs::path(choice.base).parent_path().parent_path().string()) + " --target play";
-    std::string advice = what + "; BASE names the course files without their extension (as in KV12/KV12)"
-                                " or the folder that holds them; kvplay with no BASE plays the course it came with";
+    std::string advice = what + "; try 'kvplay' alone for the course it came with, or see 'kvplay --help'";
     const std::string upper = [&] {
         std::string text = choice.given.size() >= 4 ? choice.given.substr(choice.given.size() - 4) : "";
         for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);

@@ -160,7 +160,7 @@ TEST(StartUp, AFailedOpenKeepsItsMessageAndSaysWhyOnStandardError) {
         std::string advice;  // found in the one line on standard error
     } cases[] = {
         {"missing folder", dir.path() + "/NOPE/KV12", "\nUnable to open " + dir.path() + "/NOPE/KV12.CFG",
-         "kvplay: KV12.CFG in " + dir.path() + "/NOPE is missing; BASE names the course files"},
+         "kvplay: KV12.CFG in " + dir.path() + "/NOPE is missing; try 'kvplay' alone for the course it came with"},
         {"second file missing", base, "\nUnable to open " + base + ".FRM",
          "kvplay: KVFIX.FRM in " + dir.path() + " is missing"},
         {"name over 10 characters", dir.path() + "/ABCDEFGHIJK", "\nUnable to open " + dir.path() + "/ABCDEFGHIJK.CFG",
