@@ -144,25 +144,22 @@ std::string openFailureAdvice(const CourseChoice& choice, const char* extension)
         return "this build's course is not there: " + what + "; build it with: cmake --build " +
                (fs::path(choice.base).parent_path().parent_path().string()) + " --target play";
     std::string advice = what + "; try 'kvplay' alone for the course it came with, or see 'kvplay --help'";
-    const std::string upper = [&] {
-        std::string text = choice.given.size() >= 4 ? choice.given.substr(choice.given.size() - 4) : "";
-        for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-        return text;
-    }();
-    if (upper == ".CFG" || upper == ".FRM" || upper == ".IND")
-        advice = what + "; leave out the extension: kvplay " + choice.given.substr(0, choice.given.size() - 4);
+    const std::size_t dot = choice.given.rfind('.');
+    if (dot != std::string::npos && choice.given.size() - dot == 4 && choice.given.find('/', dot) == std::string::npos) {
+        std::string extension = choice.given.substr(dot);
+        for (char& c : extension) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        if (extension == ".CFG" || extension == ".FRM" || extension == ".IND")
+            advice = what + "; leave out the extension: kvplay " + choice.given.substr(0, dot);
+    }
     return advice;
 }
 
 std::string findBooklet(const CourseChoice& choice, std::string& looked) {
+    // The booklet is written beside a built course; an installed one goes
+    // with the documentation, which also serves a course named by hand.
     std::vector<std::string> candidates;
-    if (!choice.base.empty() && !choice.installed) candidates.push_back(choice.base + "-booklet.html");
-    if (choice.bundled || choice.base.empty()) candidates.push_back(beside(KV_BOOKLET_INSTALLED));
-    if (!choice.bundled) {  // a course of one's own may still go with the booklet installed
-        const std::string installed = beside(KV_BOOKLET_INSTALLED);
-        if (std::find(candidates.begin(), candidates.end(), installed) == candidates.end())
-            candidates.push_back(installed);
-    }
+    if (!choice.installed) candidates.push_back(choice.base + "-booklet.html");
+    if (choice.installed || !choice.bundled) candidates.push_back(beside(KV_BOOKLET_INSTALLED));
     looked.clear();
     for (const auto& path : candidates) {
         if (path.empty()) continue;
