@@ -125,13 +125,6 @@ int main(int argc, char** argv) {
         case kvplay::Action::Booklet: return showBooklet(options);
         case kvplay::Action::Play: break;
     }
-    if (!options.screens.empty()) {
-        struct stat info;
-        if (::stat(options.screens.c_str(), &info) != 0 && ::mkdir(options.screens.c_str(), 0777) != 0) {
-            say("cannot make the screens directory " + options.screens);
-            return kExitUsage;
-        }
-    }
 
     // The course's files are opened before any host: a course that cannot be
     // played says so in the shell it was started from, with no window or
@@ -146,6 +139,13 @@ int main(int argc, char** argv) {
         return kv::kExitOpenFailed;
     }
     setPrinter(options.printer);
+    if (!options.screens.empty()) {
+        struct stat info;
+        if (::stat(options.screens.c_str(), &info) != 0 && ::mkdir(options.screens.c_str(), 0777) != 0) {
+            say("cannot make the screens directory " + options.screens);
+            return kExitUsage;
+        }
+    }
 
     [[maybe_unused]] const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
     kvplay::HostKind kind = options.host;
