@@ -23,6 +23,8 @@ constexpr std::size_t kPathSize = 4096 + 16;  // a printer path and "-NNN.png"
 ScreenText theText;
 RgbImage theImage;
 char thePage[kScreenTextUtf8Size];  // every line at its longest, plus the form feed
+int screensPrinted = 0;
+int picturesPrinted = 0;
 
 bool isBlank(char32_t ch) { return ch == U' ' || ch == 0x00A0; }
 
@@ -98,7 +100,10 @@ void writePicture(const char* printer) {
     errno = 0;
     const bool written = writePng(theImage, fd);
     const int error = errno != 0 ? errno : EIO;  // libpng's own failures leave no errno
-    if (::close(fd) == 0 && written) return;
+    if (::close(fd) == 0 && written) {
+        ++picturesPrinted;
+        return;
+    }
     ::unlink(path);
     warn("cannot write", path, error);
 }
@@ -110,7 +115,11 @@ void printScreen() {
     if (printer[0] == '\0') return;
     renderText(theText);
     if (!appendText(printer)) return;  // one warning is enough when the printer is unusable
+    ++screensPrinted;
     if (videoState().kind != VideoKind::Text && pngSupported()) writePicture(printer);
 }
+
+int printedScreens() { return screensPrinted; }
+int printedPictures() { return picturesPrinted; }
 
 }  // namespace pc
