@@ -181,7 +181,10 @@ int main(int argc, char** argv) {
 #else
         why = "the terminal host is not part of this build (ncursesw was missing)";
 #endif
-        if (host == nullptr && chosenByDefault) kind = kvplay::HostKind::Headless;
+        // The terminal is only chosen when standard input is one: playing
+        // headless there would read the student's keys with nothing shown, so a
+        // terminal that cannot show the course is said, not worked around.
+        if (host == nullptr && chosenByDefault && !interactive) kind = kvplay::HostKind::Headless;
     }
     if (host == nullptr && kind == kvplay::HostKind::Headless) {
         static kvplay::HeadlessHost headless(options.screens, options.keyHundredths);

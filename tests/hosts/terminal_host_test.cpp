@@ -868,11 +868,14 @@ TEST_F(TerminalRun, TerminalsThatCannotShowTheCourseAreRefusedWithAReason) {
         {"dumb", "kvplay: the terminal type \"dumb\" cannot move the cursor (terminfo gives it no cursor addressing)"},
         {"kvtest-nonesuch", "kvplay: the terminal type \"kvtest-nonesuch\" is not known to terminfo"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
+    // Asked for by name, or chosen because standard input is a terminal: the
+    // player never falls back to reading the student's keys with nothing shown.
+    for (const auto& c : cases)
+        for (const char* options : {"--host=terminal", ""}) {
+        SCOPED_TRACE(std::string(c.type) + " " + options);
         TmuxSession::Start start;
-        start.options = "--host=terminal";
-        start.environment = std::string("TERM=") + c.type;
+        start.options = options;
+        start.environment = std::string("DISPLAY= TERM=") + c.type;
         TmuxSession session(start);
         ASSERT_TRUE(session.waitForEnd()) << session.screen();
         EXPECT_EQ(session.status(), "2");
@@ -884,7 +887,7 @@ TEST_F(TerminalRun, TerminalsThatCannotShowTheCourseAreRefusedWithAReason) {
         EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
         expectGivenBack(session);
         EXPECT_EQ(session.screen().find_first_not_of(" \n"), std::string::npos) << session.screen();
-    }
+        }
 }
 
 // In Braille the sheet's pointer is a marked triangle and the current
