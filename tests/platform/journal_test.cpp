@@ -117,6 +117,7 @@ protected:
     Bytes record(const std::string& keys, const std::string& events, std::string* seen = nullptr) {
         MemorySink memory;
         host.keys = keys;
+        host.nextKey = 0;
         EXPECT_TRUE(pc::startJournal(identity(), kStart, memory.sink()));
         const std::string s = play(events);
         if (seen != nullptr) *seen = s;
@@ -373,6 +374,8 @@ TEST_F(Journal, RecordsSplicedFromAnotherJournalFailTheirCheck) {
     const Bytes a = record("AB", "kk");
     pc::useVirtualClock(pc::DateTime{2026, 1, 5, 10, 0, 0, 0});
     const Bytes b = record("AB", "kk");
+    ASSERT_EQ(recordStarts(a).size(), 3u);
+    ASSERT_EQ(recordStarts(b).size(), 3u);
     const std::size_t secondA = recordStarts(a)[1], secondB = recordStarts(b)[1];
     Bytes spliced(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(secondA));
     spliced.insert(spliced.end(), b.begin() + static_cast<std::ptrdiff_t>(secondB), b.end());
