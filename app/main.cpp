@@ -27,6 +27,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/journal_file.h"
 #include "platform/printer.h"
 #include "platform/process.h"
 
@@ -159,6 +160,35 @@ int main(int argc, char** argv) {
 #endif
     }
 
+    // The journal of keys and clock readings, from which --resume brings an
+    // interrupted run back. Opened before the host starts, so that its lines
+    // reach standard error as they are; begun once the host is in place.
+    bool journal = false;
+    if (!options.noJournal && (options.resume || !options.journal.empty() ||
+                               !(kind == kvplay::HostKind::Headless && options.virtualClock))) {
+        pc::JournalIdentity identity;
+        std::string problem;
+        pc::JournalFileRequest request;
+        request.named = !options.journal.empty();
+        request.resume = options.resume;
+        request.resumeHint = "kvplay --resume --journal=%s " + course.base;
+        const std::string directory = pc::journalDirectory();
+        if (!pc::courseIdentity(course.base, kvplay::kVersion, identity, problem)) {
+            if (options.resume) return say(problem), kExitUsage;
+            say("no journal is kept: " + problem);
+        } else if (!request.named && directory.empty()) {
+            problem = "neither XDG_DATA_HOME nor HOME names a directory for the journal";
+            if (options.resume) return say(problem), kExitUsage;
+            say("no journal is kept: " + problem);
+        } else {
+            request.path = request.named ? options.journal : pc::sessionJournalPath(directory, identity.course);
+            const pc::JournalFileResult opened = pc::openJournalFile(request, identity, problem);
+            if (opened == pc::JournalFileResult::Refused) return say(problem), kExitUsage;
+            if (opened == pc::JournalFileResult::NotKept) say(problem);
+            journal = opened == pc::JournalFileResult::Opened;
+        }
+    }
+
     // A reader that went away must not kill the run with a signal.
     ::signal(SIGPIPE, SIG_IGN);
     // A host chosen by default that cannot open (a display that is set but
@@ -196,6 +226,10 @@ int main(int argc, char** argv) {
     }
     pc::setHost(*host);
     if (options.virtualClock) pc::useVirtualClock(options.start);
+    if (journal) {
+        std::string problem;
+        if (!pc::beginJournalFile(pc::clockNow(), problem)) say(problem);
+    }
 
     // Registered after the hosts above were made, so it runs at the exit after
     // the host has put the terminal back and before the host goes. A headless

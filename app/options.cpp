@@ -104,6 +104,9 @@ constexpr OptionRow kOptionTable[] = {
          static constexpr Word<bool> words[] = {{"full", true}, {"changes", false}};
          return choose(v, words, o.fullRedraw, "redraw", e);
      }},
+    {"journal", 0, true, [](Options& o, const char* v, std::string&) { return o.journal = v, true; }},
+    {"no-journal", 0, false, [](Options& o, const char*, std::string&) { return o.noJournal = true, true; }},
+    {"resume", 0, false, [](Options& o, const char*, std::string&) { return o.resume = true, true; }},
 };
 
 const OptionRow* findLong(const char* name, std::size_t length) {
@@ -146,6 +149,13 @@ const char* usageText() {
            "  --redraw=changes|full terminal: send only what changed (default), or paint\n"
            "                        the whole screen at every change, for a terminal\n"
            "                        that loses what it shows\n"
+           "  --journal=FILE        keep the journal of keys and clock readings in FILE\n"
+           "                        (default: one a course in $XDG_DATA_HOME/kvplay, else\n"
+           "                        ~/.local/share/kvplay; headless runs on the virtual\n"
+           "                        clock keep none unless this is given)\n"
+           "  --no-journal          keep no journal\n"
+           "  --resume              replay the journal of an interrupted run, unseen, and\n"
+           "                        go on from where it stopped\n"
            "  --booklet             show where the printable test booklet is\n"
            "  --open                with --booklet: open it in the desktop's browser\n"
            "  --list-keys           show the keys of the course and of each host\n"
@@ -172,8 +182,8 @@ const char* usageText() {
            "--list-keys tells more.\n"
            "\n"
            "Exit status: 1 after the main menu's exit, 0 after F10, 2 when a course file\n"
-           "cannot be opened or the command line is wrong, 3 when standard input ends\n"
-           "while the course waits for a key.\n";
+           "cannot be opened, the command line is wrong or a journal cannot be used, 3\n"
+           "when standard input ends while the course waits for a key.\n";
 }
 
 const char* keysText() {
@@ -250,6 +260,10 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
     }
     if (options.openBooklet && options.action != Action::Booklet)
         return fail(error, "option '--open' goes with '--booklet'");
+    if (options.noJournal && options.resume)
+        return fail(error, "--resume needs the journal that --no-journal turns off");
+    if (options.noJournal && !options.journal.empty())
+        return fail(error, "--journal and --no-journal contradict each other");
     return true;
 }
 
