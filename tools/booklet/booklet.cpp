@@ -95,7 +95,16 @@ bool laySection(const course::Section& section, SectionPages& out, std::vector<s
     out.section = section.number;
     out.range = range;
     const std::size_t allowed = static_cast<std::size_t>(range.last - range.first + 1);
-    const std::vector<Block> blocks = sectionBlocks(section, warnings);
+    Warnings notes;
+    const std::vector<Block> blocks = sectionBlocks(section, notes);
+    // The block builder reports through one list; what it marks an error
+    // (a heading in another style) fails the booklet.
+    bool styled = true;
+    for (std::string& n : notes) {
+        if (n.find(": error: ") != std::string::npos) errors.push_back(std::move(n)), styled = false;
+        else warnings.push_back(std::move(n));
+    }
+    if (!styled) return false;
     std::string error;
     bool fits = spreadOut(blocks, range, 0, out.pages, error);
     std::string fault = !fits ? name + ": " + error : out.pages.size() > allowed ? overflow(name, range, out.pages) : "";

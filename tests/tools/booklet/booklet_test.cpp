@@ -14,6 +14,7 @@
 #include "tools/booklet/layout.h"
 #include "tools/booklet/measure.h"
 #include "tools/booklet/style.h"
+#include "tools/booklet/text.h"
 
 namespace {
 
@@ -298,11 +299,13 @@ TEST(Booklet, APartialCourseIsADraftWithEveryMissingQuestionMarked) {
     EXPECT_TRUE(m.book.draft);
     EXPECT_NE(m.book.html.find("<div class=\"draft\">Draft</div>"), std::string::npos);
     const std::string missing = elementsWithClass(m.book.html, "miss");
-    for (const char* note : {"Questions 2-7 are not written yet.", "Questions 8-16 are not written yet.",
+    for (std::string note : {"Questions 2-7 are not written yet.", "Questions 8-16 are not written yet.",
                              "The passage for questions 19-27 is not written yet.", "Questions 3-15 are not written yet.", "Question 16 is not written yet.",
                              "Questions 22-30 are not written yet.", "The conditions for questions 1-7 are not written yet.",
-                             "The data for questions 21-25 are not written yet."})
+                             "The data for questions 21-25 are not written yet."}) {
+        if (const std::size_t dash = note.find('-'); dash != std::string::npos) note.replace(dash, 1, "\xE2\x80\x93");
         EXPECT_NE(missing.find(note), std::string::npos) << note << " in " << missing;
+    }
     EXPECT_EQ(printedQuestions(m.book.sections[0]).at(16), 17);
 }
 
@@ -622,6 +625,67 @@ TEST(Booklet, AWaiverThatIsNotNeededIsAWarning) {
     EXPECT_NE(m.warnings[0].find("section1-verbal.txt:3: warning: Section I meets the page rule; remove 'page rule: waived'"),
               std::string::npos)
         << m.warnings[0];
+}
+
+TEST(BookletType, MinusSignsDashesAndRangesWhereTheContextIsPlain) {
+    const struct {
+        const char* source;
+        const char* printed;
+    } cases[] = {
+        {"Questions 17-20 are based on", "Questions 17\xE2\x80\x93" "20 are based on"},
+        {"(lines\xC2\xA0" "28-29)", "(lines\xC2\xA0" "28\xE2\x80\x93" "29)"},
+        {"Spending, 2019-2023", "Spending, 2019\xE2\x80\x93" "2023"},
+        {"-1 < x < 0", "\xE2\x88\x92" "1 < x < 0"},
+        {"-x", "\xE2\x88\x92x"},
+        {"3x - 2y = 12", "3x \xE2\x88\x92 2y = 12"},
+        {"(-4, 2)", "(\xE2\x88\x92" "4, 2)"},
+        {"not that -- never", "not that \xE2\x80\x94 never"},
+        // hyphens that stay
+        {"two-thirds of a 40-column row", "two-thirds of a 40-column row"},
+        {"5-3", "5-3"},
+        {"a well-known x-ray", "a well-known x-ray"},
+        {"page - and more", "page - and more"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(booklet::typeset(c.source), c.printed) << c.source;
+}
+
+TEST(Booklet, HeadingsOfSharedMaterialHaveOneStyle) {
+    const struct {
+        const char* title;
+        const char* printed;  // nullptr: a fault
+    } cases[] = {
+        {"Questions 17-18", "Questions 17\xE2\x80\x93" "18 are based on the following passage."},
+        {"Questions 17-18 are based on the following passage.", "Questions 17\xE2\x80\x93" "18 are based on the following passage."},
+        {"Questions 17-18 refer to the following passage and table.", "Questions 17\xE2\x80\x93" "18 refer to the following passage and table."},
+        {"The wood frog", nullptr},
+        {"Questions 17-19 are based on the following passage.", nullptr},
+        {"Questions 17-18 are based on the following passage", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string s = verbalFixture();
+        s.replace(s.find("[passage 17-18]\n"), 16, std::string("[passage 17-18]\ntitle: ") + c.title + "\n");
+        const Made m = make(kvtest::contentDirectory({s}));
+        if (c.printed == nullptr) {
+            EXPECT_FALSE(m.ok) << c.title;
+            ASSERT_EQ(m.errors.size(), 1u) << c.title;
+            EXPECT_NE(m.errors[0].find("section1-verbal.txt:"), std::string::npos) << m.errors[0];
+            EXPECT_NE(m.errors[0].find("the title must read like the standard heading"), std::string::npos) << m.errors[0];
+            continue;
+        }
+        ASSERT_TRUE(m.ok) << c.title << ": " << joined(m.errors);
+        EXPECT_EQ(elementsWithClass(m.book.html, "gh"), std::string(c.printed) + "|") << c.title;
+    }
+}
+
+TEST(Booklet, EveryPassageParagraphPrintsWithOneIndent) {
+    std::string s = verbalFixture();
+    s.replace(s.find("    |     A second paragraph"), 28, "    |  A second paragraph");  // two blanks, not four
+    const Made m = make(kvtest::contentDirectory({s}));
+    ASSERT_TRUE(m.ok) << joined(m.errors);
+    const std::string html = m.book.html;
+    EXPECT_NE(html.find("<div class=\"pl pi\"><span class=\"ln\">Line</span>The first line"), std::string::npos);
+    EXPECT_NE(html.find("<div class=\"pl pi\">A second paragraph"), std::string::npos);
+    EXPECT_EQ(html.find("<div class=\"pl\">  "), std::string::npos);  // no blanks left to print as an indent
 }
 
 // ---- measuring ----
