@@ -1,41 +1,152 @@
 // kvplay: plays the KV12 course on the emulated PC, in a window, in a terminal
 // or headless.
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <string>
-#include <unistd.h>
+#include <cstdlib>
+#include <cstring>
 #include <signal.h>
+#include <spawn.h>
+#include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "course/course.h"
-#include "runtime/startup.h"
-#include "hosts/headless_host.h"
+#include "app/locations.h"
 #include "app/options.h"
+#include "app/version.h"
+#include "course/course.h"
+#include "hosts/headless_host.h"
+#include "runtime/startup.h"
 #ifdef KV_HAVE_TERMINAL_HOST
 #include "hosts/terminal_host.h"
 #endif
-#include "app/version.h"
 #ifdef KV_HAVE_WINDOW_HOST
 #include "hosts/window_loader.h"
 #endif
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/printer.h"
+#include "platform/process.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kExitUsage = 2;
+
+void say(const std::string& line) { std::fprintf(stderr, "kvplay: %s\n", line.c_str()); }
+
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+// --booklet [--open]: the path on standard output; opened by the desktop's
+// own opener, as a separate program with the path as its one argument.
+int showBooklet(const kvplay::Options& options) {
+    std::string looked;
+    const std::string path = kvplay::findBooklet(kvplay::chooseCourse(options.base), looked);
+    if (path.empty()) {
+        say("the booklet is not there: looked for " + looked);
+        return kExitUsage;
+    }
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+    if (!options.openBooklet) return 0;
+    if (!displayAvailable()) {
+        say("no display to open the booklet on: open the file above in a browser");
+        return kExitUsage;
+    }
+    std::string program = "xdg-open", argument = path;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+        say("cannot open the booklet: xdg-open was not found (Debian package xdg-utils); open the file above in "
+            "a browser");
+        return kExitUsage;
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+    say("xdg-open could not open the booklet: open the file above in a browser");
+    return kExitUsage;
+}
+
+// A printer file the system could not create turns printing off: say so once
+// now, not at every print.
+void setPrinter(const std::string& path) {
+    std::string tooLong;
+    if (path.size() >= PATH_MAX)
+        tooLong = std::to_string(path.size()) + " bytes, at most " + std::to_string(PATH_MAX - 1);
+    for (std::size_t start = 0; tooLong.empty() && start < path.size();) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos) end = path.size();
+        if (end - start > NAME_MAX)
+            tooLong = "a name in it has " + std::to_string(end - start) + " bytes, at most " + std::to_string(NAME_MAX);
+        start = end + 1;
+    }
+    pc::setPrinterPath(tooLong.empty() ? path.c_str() : "");
+    if (tooLong.empty() && pc::printerPath()[0] == '\0') tooLong = std::to_string(path.size()) + " bytes";
+    if (!tooLong.empty()) say("the printer file name is too long for the system (" + tooLong + "): printing is off");
+}
+
+// At the end of a run that printed: how much went where, once the host has
+// given the terminal back.
+std::string printerShown;
+void reportPrinting() {
+    const int screens = pc::printedScreens(), pictures = pc::printedPictures();
+    if (screens == 0) return;
+    std::string line = "printed " + std::to_string(screens) + (screens == 1 ? " screen" : " screens") + " to " +
+                       printerShown;
+    if (pictures > 0)
+        line += " (and " + std::to_string(pictures) + (pictures == 1 ? " picture" : " pictures") + " beside it)";
+    say(line);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     kvplay::Options options;
     std::string error;
     if (!kvplay::parseOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "kvplay: %s\n%s", error.c_str(), kvplay::usageText());
-        return 2;
+        std::fprintf(stderr, "kvplay: %s\n%s", error.c_str(), kvplay::kTryHelp);
+        return kExitUsage;
     }
-    if (options.help) {
-        std::fputs(kvplay::usageText(), stdout);
-        return 0;
+    switch (options.action) {
+        case kvplay::Action::Help: std::fputs(kvplay::usageText(), stdout); return 0;
+        case kvplay::Action::Version: std::puts(kvplay::kVersion); return 0;
+        case kvplay::Action::ListKeys: std::fputs(kvplay::keysText(), stdout); return 0;
+        case kvplay::Action::Booklet: return showBooklet(options);
+        case kvplay::Action::Play: break;
     }
-    if (options.version) {
-        std::puts(kvplay::kVersion);
-        return 0;
+
+    // The course's files are opened before any host: a course that cannot be
+    // played says so in the shell it was started from, with no window or
+    // alternate screen flashing up and going. The run-time's message goes to
+    // standard output as it always has; a terminal gets the line ended, so the
+    // prompt does not stick to it.
+    const kvplay::CourseChoice course = kvplay::chooseCourse(options.base);
+    const char* failed = nullptr;
+    if (!kv::openCourse(course.base.c_str(), &failed)) {
+        if (::isatty(STDOUT_FILENO)) pc::writeStandardOutput("\n");
+        say(kvplay::openFailureAdvice(course, failed));
+        return kv::kExitOpenFailed;
     }
+    setPrinter(options.printer);
+    if (!options.screens.empty()) {
+        struct stat info;
+        if (::stat(options.screens.c_str(), &info) != 0 && ::mkdir(options.screens.c_str(), 0777) != 0) {
+            say("cannot make the screens directory " + options.screens);
+            return kExitUsage;
+        }
+    }
+
     [[maybe_unused]] const bool interactive = ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
     kvplay::HostKind kind = options.host;
     if (kind == kvplay::HostKind::Default) {
@@ -46,13 +157,6 @@ int main(int argc, char** argv) {
 #ifdef KV_HAVE_WINDOW_HOST
         if (::isatty(STDIN_FILENO) && kvplay::windowDisplayAvailable()) kind = kvplay::HostKind::Window;
 #endif
-    }
-    if (!options.screens.empty()) {
-        struct stat info;
-        if (::stat(options.screens.c_str(), &info) != 0 && ::mkdir(options.screens.c_str(), 0777) != 0) {
-            std::fprintf(stderr, "kvplay: cannot make the screens directory %s\n", options.screens.c_str());
-            return 2;
-        }
     }
 
     // A reader that went away must not kill the run with a signal.
@@ -84,13 +188,18 @@ int main(int argc, char** argv) {
         host = &headless;
     }
     if (host == nullptr) {
-        std::fprintf(stderr, "kvplay: %s\n", why.c_str());
-        return 2;
+        say(why);
+        return kExitUsage;
     }
     pc::setHost(*host);
     if (options.virtualClock) pc::useVirtualClock(options.start);
-    pc::setPrinterPath(options.printer.c_str());
 
-    kv::startUp(options.base.c_str(), course::courseMain);
+    // Registered after the hosts above were made, so it runs at the exit after
+    // the host has put the terminal back and before the host goes. A headless
+    // run's printer file is its caller's own, read by the script that named
+    // it; the line is for the person who watched the screen.
+    printerShown = options.printer;
+    if (kind != kvplay::HostKind::Headless) std::atexit(reportPrinting);
+    kv::runCourse(course::courseMain);
     return 1;  // the course always ends through ENDRUN
 }

@@ -116,9 +116,14 @@ IMED46:
         CLRSCR("7");
         A2D();
     }
+    // F4 inside the explanation ends the practice at once, as at any wait.
+    if (jumpIf("IMED1E,JUMP,=,1")) goto IMED1E;
 
 IMED50:
     if (test("SECT,=,3,|,SECT,=,6")) {
+        // Row 22 may still hold the paging prompt of a two-frame explanation,
+        // whose space bar the practice prompt does not take.
+        DISPLY("22,0,1,0,H,40,\" \"");
         DISPLY("23,1,1,0,H,1,\"  Press ENTER or a new question number.\"");
         dispatch(INPSTR("S,Y,7,0,U,Y"));
     } else if (test("SECT,=,1,|,SECT,=,4")) {

@@ -32,6 +32,20 @@ void forEachVariable(int first, Step step) {
     for (int i = first; i < kMaxTokens && tokenPresent(i); ++i) step(findSymbol(tokenText(i)));
 }
 
+// An item's first character alone decides what it is.
+bool startsNumberItem(char c) { return c >= '0' && c <= '9'; }
+bool isOperator(char c) { return c == '+' || c == '-' || c == '*' || c == '/' || c == '%'; }
+
+// Every name among the items from token `first` on, looked up for its
+// not-found line alone: a statement that gives up still reports each
+// undeclared name it was given, not only the first.
+void lookUpItems(int first) {
+    for (int i = first; i < kMaxTokens && tokenPresent(i); ++i) {
+        const char c = tokenText(i)[0];
+        if (!startsNumberItem(c) && !isOperator(c)) findSymbol(tokenText(i));
+    }
+}
+
 }  // namespace
 
 void pushLong(std::int32_t value) {
@@ -51,16 +65,21 @@ std::int32_t popLong() {
 void COMPUT(const char* operands) {
     setOperands(operands);
     const int target = findSymbol(tokenText(0));
-    if (!isNumeric(target)) return;  // reported by the lookup, or a string variable: nothing to compute into
+    if (!isNumeric(target)) {
+        // Reported by the lookup, or a string variable: nothing to compute
+        // into, but the items' names are still looked up.
+        lookUpItems(1);
+        return;
+    }
     longStackDepth = 0;
     for (int i = 1; i < kMaxTokens && tokenPresent(i); ++i) {
         const char* item = tokenText(i);
         const char first = item[0];
-        if (first >= '0' && first <= '9') {
+        if (startsNumberItem(first)) {
             pushLong(convertNumber(item));
             continue;
         }
-        if (first != '+' && first != '-' && first != '*' && first != '/' && first != '%') {
+        if (!isOperator(first)) {
             pushLong(numericValue(findSymbol(item)));
             continue;
         }
@@ -68,6 +87,7 @@ void COMPUT(const char* operands) {
         const std::int32_t a = popLong();
         if ((first == '/' || first == '%') && b == 0) {
             printMessage("\nCOMPUT ERROR, division by zero, %s", tokenText(0));
+            lookUpItems(i + 1);
             return;
         }
         switch (first) {

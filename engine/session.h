@@ -28,12 +28,30 @@ const char* courseName();
 // when the result does not fit `size`.
 bool courseFilePath(const char* name, char* path, std::size_t size);
 
-// The PrintStream, opened from the SettingsRecord's printTarget, and closed.
+// The PrintStream. Start-up names its target from the SettingsRecord's
+// printTarget: "LPT" is the printer device, anything else the file
+// <course>.<printTarget> beside the course. Nothing is opened or created then:
+// the stream opens when something is first written to it (a print file is then
+// created, or replaced by an empty one). A target that could harm the course is
+// refused with one line on standard error, and the run goes on without a
+// stream: an extension that is not one a file name may have (blanks, control
+// bytes, path separators ...), the extension of a file kind the course reads,
+// and, when the stream opens, a file the run has read, a symbolic link, a
+// file that is not a regular file or that has other names.
 void openPrintStream();
 void closePrintStream();
 
-// The PrintStream's handle, or -1 when there is none.
+// Writes to the PrintStream, opening it first if need be. Returns false when
+// there is no stream (none named, refused, or its open failed) or the write
+// failed.
+bool writePrintStream(const char* bytes, std::size_t count);
+
+// The PrintStream's handle once it is open, or -1.
 int printStream();
+
+// True when start-up named a target that has not been refused (the stream may
+// still be waiting for its first write).
+bool printStreamNamed();
 
 // What ends a run: start-up names the routine that puts the machine back
 // (text mode, files closed); a command that finds the run cannot go on (no key

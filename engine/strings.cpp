@@ -33,10 +33,15 @@ char slotByte(int index, int offset) {
 void SETSTR(const char* operands) {
     setOperands(operands);
     const int target = findSymbol(tokenText(0));
-    if (!isString(target)) return;  // the lookup has reported it; nothing to build
+    char item[kItemBufferSize];
+    if (!isString(target)) {
+        // Nothing to build, but every item is read so that each undeclared
+        // name among them is reported too.
+        for (int i = 1; i < kMaxTokens && tokenPresent(i); ++i) tokenString(i, item, sizeof item);
+        return;
+    }
     const int max = stringCapacity(target);
     int total = 0;
-    char item[kItemBufferSize];
     for (int i = 1; i < kMaxTokens && tokenPresent(i); ++i) {
         tokenString(i, item, sizeof item);
         const int length = static_cast<int>(std::strlen(item));
@@ -54,11 +59,13 @@ void SETSTR(const char* operands) {
 
 void SUBSTR(const char* operands) {
     setOperands(operands);
+    // Every operand is read before the command gives up, so that each
+    // undeclared name among them is reported.
     const int target = findSymbol(tokenText(0));
     const int source = findSymbol(tokenText(1));
-    if (!isString(target)) return;
     const int start = offsetOf(2);
     const int end = position(3);
+    if (!isString(target)) return;
     if (end <= start) {
         printMessage("\nSUBSTR ERROR, End position < Start position, %s", tokenText(0));
         return;
@@ -83,11 +90,13 @@ void SUBSTR(const char* operands) {
 
 void OVLSTR(const char* operands) {
     setOperands(operands);
+    // Every operand is read before the command gives up, so that each
+    // undeclared name among them is reported.
     const int target = findSymbol(tokenText(0));
-    if (!isString(target)) return;
     char item[kItemBufferSize];
     tokenString(1, item, sizeof item);
     const int at = offsetOf(2);
+    if (!isString(target)) return;
     // Only the slot's positions 1 to max are written; its last byte stays NUL.
     const int max = stringCapacity(target);
     char* slot = stringSlot(target);

@@ -2,13 +2,17 @@
 // screens, the clock, the printer. The command line itself is read in app/.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/clock.h"
 
 namespace kvplay {
 
-enum class HostKind { Default, Window, Terminal, Headless };
+enum class HostKind : std::uint8_t { Default, Window, Terminal, Headless };
+
+// What the player is asked to do: play, or answer and stop.
+enum class Action : std::uint8_t { Play, Help, Version, ListKeys, Booklet };
 
 struct Options {
     HostKind host = HostKind::Default;
@@ -18,9 +22,9 @@ struct Options {
     pc::DateTime start{2026, 1, 5, 9, 0, 0, 0};       // --start=
     std::string printer = "kvplay-print.txt";         // --printer=FILE
     bool fullRedraw = false;                          // --redraw=full
-    std::string base;                                 // BASE, "" when missing
-    bool help = false;
-    bool version = false;
+    std::string base;                                 // BASE, "" for the course the player came with
+    Action action = Action::Play;                     // --help, --version, --list-keys, --booklet
+    bool openBooklet = false;                         // --open (with --booklet)
 };
 
 }  // namespace kvplay

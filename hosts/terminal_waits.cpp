@@ -3,10 +3,12 @@
 #include "hosts/terminal_host.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
 #include <poll.h>
+#include <unistd.h>
 
 #include <curses.h>
 
@@ -41,26 +43,40 @@ void TerminalHost::pump(int timeoutMilliseconds) {
         inputEnded_ = true;
 }
 
-// Everything curses can decode now. Input that is readable but gives nothing,
-// twice running, has ended (end of file, or the terminal is gone).
+// What the terminal has sent. Only its end (end of file, a hang-up, an error
+// of the line) ends the input: bytes that make no key are dropped.
 void TerminalHost::readKeys() {
-    int got = 0;
-    wint_t value;
-    for (int kind; (kind = wget_wch(stdscr, &value)) != ERR; ++got) {
-        if (kind == KEY_CODE_YES && value == KEY_RESIZE) continue;  // resizes come through the signal
-        takeKey(pcKeyOf(kind == KEY_CODE_YES, static_cast<std::uint32_t>(value)));
+    char bytes[256];
+    const ssize_t got = ::read(inFd_, bytes, sizeof bytes);
+    if (got < 0) {
+        if (errno != EINTR && errno != EAGAIN) inputEnded_ = true;
+        return;
     }
-    emptyReads_ = got == 0 ? emptyReads_ + 1 : 0;
-    if (emptyReads_ >= 2) inputEnded_ = true;
+    if (got == 0) {
+        inputEnded_ = true;
+        return;
+    }
+    decoder_.feed(bytes, static_cast<std::size_t>(got));
+    takeEvents(false);
+    if (decoder_.holding()) sequenceDeadline_ = clockNow() + sequenceMilliseconds_;
 }
 
+// The keys the decoder has made; late answers of the terminal are dropped.
+void TerminalHost::takeEvents(bool waitOver) {
+    for (TerminalEvent event; (event = decoder_.next(waitOver)).kind != TerminalEvent::Kind::None;)
+        if (event.kind == TerminalEvent::Kind::Key) takeKey(event.key);
+}
+
+// While the terminal is too small to show the screen the student cannot see
+// what a key would answer: only the keys that end the program go through.
 void TerminalHost::takeKey(PcKey key) {
-    if (!fits()) return;  // the student cannot see what the key would answer
     const bool wasHolding = escape_.holding();
     PcKey out[2];
     const int count = escape_.take(key, out);
     if (!wasHolding && escape_.holding()) escapeDeadline_ = clockNow() + kEscapeHoldMilliseconds;
     for (int i = 0; i < count; ++i) {
+        const bool isF10 = out[i].kind == PcKey::Kind::Extended && out[i].code == pc::kScanF10;
+        if (!fits() && !isF10) continue;
         if (out[i].kind == PcKey::Kind::Extended)
             pc::pushExtendedKey(out[i].code);
         else
@@ -69,9 +85,16 @@ void TerminalHost::takeKey(PcKey key) {
     }
 }
 
+void TerminalHost::expireSequence(Instant now) {
+    if (!decoder_.holding() || now < sequenceDeadline_) return;
+    takeEvents(true);
+}
+
 void TerminalHost::expireEscape(Instant now) {
     if (!escape_.holding() || now < escapeDeadline_) return;
-    pc::pushKey(escape_.expire().code);
+    const PcKey held = escape_.expire();
+    if (!fits()) return;
+    pc::pushKey(held.code);
     ++keysTaken_;
 }
 
@@ -89,6 +112,7 @@ TerminalHost::Instant TerminalHost::nextDeadline(Instant limit) const {
     auto consider = [&](bool when, Instant at) {
         if (when && (deadline < 0 || at < deadline)) deadline = at;
     };
+    consider(decoder_.holding(), sequenceDeadline_);
     consider(escape_.holding(), escapeDeadline_);
     consider(screen_.anyBlinking && fits(), blinkDeadline_);
     return deadline;
@@ -100,10 +124,15 @@ bool TerminalHost::waitForKey() {
     keysTaken_ = 0;
     for (;;) {
         const Instant now = clockNow();
+        expireSequence(now);
         expireEscape(now);
         tickBlink(now);
         if (keysTaken_ > 0) return true;
         if (inputEnded_) {
+            if (decoder_.holding()) {
+                sequenceDeadline_ = now;  // what was typed last still counts
+                continue;
+            }
             if (escape_.holding()) {
                 escapeDeadline_ = now;  // the Esc typed last still counts
                 continue;
@@ -126,6 +155,7 @@ void TerminalHost::sleep(int hundredths) {
     const Instant end = clockNow() + static_cast<Instant>(hundredths) * 10;
     for (;;) {
         const Instant now = clockNow();
+        expireSequence(now);
         expireEscape(now);
         tickBlink(now);
         if (now >= end) return;
@@ -136,7 +166,9 @@ void TerminalHost::sleep(int hundredths) {
 void TerminalHost::pollInput() {
     if (!active_) return;
     pump(0);
-    expireEscape(clockNow());
+    const Instant now = clockNow();
+    expireSequence(now);
+    expireEscape(now);
 }
 
 }  // namespace kvplay

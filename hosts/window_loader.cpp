@@ -14,13 +14,25 @@ bool environmentSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
-// Only the module beside the player is loaded, never one a path or the
-// environment names: nothing outside the installation decides what code runs.
+// The installed layout's module folder, relative to the player's own folder
+// (set by the build from its install layout).
+#ifndef KV_MODULE_INSTALLED
+#define KV_MODULE_INSTALLED "../lib/kvplay"
+#endif
+
+// Only the module beside the player (its build folder) or at the installed
+// layout's fixed place relative to it is loaded, never one a search path or
+// the environment names: nothing outside the installation decides what code
+// runs.
 std::string modulePath() {
     std::error_code error;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return {};
-    return (self.parent_path() / kWindowModuleName).string();
+    const std::filesystem::path beside = self.parent_path() / kWindowModuleName;
+    const std::filesystem::path installed =
+        (self.parent_path() / KV_MODULE_INSTALLED / kWindowModuleName).lexically_normal();
+    return (std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed)
+        .string();
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ namespace pc {
 namespace {
 
 constexpr char kFormFeed = '\f';
-constexpr int kStandardError = 2;
 constexpr int kFirstPicture = 1;
 constexpr int kLastPicture = 999;
 constexpr std::size_t kPathSize = 4096 + 16;  // a printer path and "-NNN.png"
@@ -24,6 +23,8 @@ constexpr std::size_t kPathSize = 4096 + 16;  // a printer path and "-NNN.png"
 ScreenText theText;
 RgbImage theImage;
 char thePage[kScreenTextUtf8Size];  // every line at its longest, plus the form feed
+int screensPrinted = 0;
+int picturesPrinted = 0;
 
 bool isBlank(char32_t ch) { return ch == U' ' || ch == 0x00A0; }
 
@@ -40,25 +41,22 @@ std::size_t pageOf(const ScreenText& text, char* out) {
     return length;
 }
 
-// One line on standard error, cut to fit but always ended by a new line.
+// One line on standard error naming what failed.
 void warn(const char* what, const char* path, int error) {
-    char line[kPathSize + 128];
-    int length =
-        std::snprintf(line, sizeof line, "kvplay: print screen: %s %s: %s\n", what, path, std::strerror(error));
-    if (length < 0) return;
-    if (static_cast<std::size_t>(length) >= sizeof line) {
-        length = static_cast<int>(sizeof line - 1);
-        line[length - 1] = '\n';
-    }
-    const ssize_t ignored = ::write(kStandardError, line, static_cast<std::size_t>(length));
-    (void)ignored;  // nowhere left to report to
+    char doing[64];
+    std::snprintf(doing, sizeof doing, "print screen: %s", what);
+    warnAboutFile(doing, path, std::strerror(error));
 }
 
 bool appendText(const char* printer) {
     const std::size_t length = pageOf(theText, thePage);
-    const int handle = openOutputStream("PRN");
+    OutputRefusal refusal = OutputRefusal::None;
+    const int handle = openOutputStream("PRN", &refusal);
     if (handle < 0) {
-        warn("cannot open", printer, errno);
+        if (refusal == OutputRefusal::CannotOpen)
+            warn("cannot open", printer, errno);
+        else
+            warnAboutFile("print screen: will not write", printer, refusalText(refusal));
         return false;
     }
     const bool written = writeOutputStream(handle, thePage, length);
@@ -102,7 +100,10 @@ void writePicture(const char* printer) {
     errno = 0;
     const bool written = writePng(theImage, fd);
     const int error = errno != 0 ? errno : EIO;  // libpng's own failures leave no errno
-    if (::close(fd) == 0 && written) return;
+    if (::close(fd) == 0 && written) {
+        ++picturesPrinted;
+        return;
+    }
     ::unlink(path);
     warn("cannot write", path, error);
 }
@@ -114,7 +115,11 @@ void printScreen() {
     if (printer[0] == '\0') return;
     renderText(theText);
     if (!appendText(printer)) return;  // one warning is enough when the printer is unusable
+    ++screensPrinted;
     if (videoState().kind != VideoKind::Text && pngSupported()) writePicture(printer);
 }
+
+int printedScreens() { return screensPrinted; }
+int printedPictures() { return picturesPrinted; }
 
 }  // namespace pc

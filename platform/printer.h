@@ -12,4 +12,9 @@ namespace pc {
 // prints are kept. A failure writes one line to standard error; the run goes on.
 void printScreen();
 
+// How many screens printScreen has added to the printer file in this run, and
+// how many pictures of graphics screens went beside it.
+int printedScreens();
+int printedPictures();
+
 }  // namespace pc

@@ -10,11 +10,23 @@ namespace kv {
 // The course's main procedure; it ends the run through ENDRUN.
 using CourseProgram = void (*)();
 
-// Runs start-up for `baseName` (a course name of at most 10 characters,
-// optionally after a directory), then the course. A course file that cannot be
-// opened prints "\nUnable to open <name>" and ends the program with
-// kExitOpenFailed. Returns only when the course program returns (or there is
+// The first part of start-up: takes `baseName` (a course name of at most 10
+// characters, optionally after a directory) and opens <base>.CFG, <base>.FRM
+// and <base>.IND, in that order. A file that cannot be opened prints
+// "\nUnable to open <name>" on standard output and returns false, with
+// `failedExtension` (when given) set to that file's extension; the files
+// opened before it are closed again and nothing else has changed, so a
+// program can report the failure before any screen is shown.
+bool openCourse(const char* baseName, const char** failedExtension = nullptr);
+
+// The rest of start-up over the files openCourse opened (the screen cleared,
+// the SettingsRecord read, the PrintStream opened, the initial state set),
+// then the course. Returns only when the course program returns (or there is
 // none), after the same shutdown as ENDRUN but without ending the process.
+void runCourse(CourseProgram course);
+
+// Both parts in one: a course file that cannot be opened ends the program
+// with kExitOpenFailed after its message.
 void startUp(const char* baseName, CourseProgram course);
 
 // Ends the run: text mode, normal cursor, files closed, exit with token 0.

@@ -214,6 +214,13 @@ std::vector<Casting> castingsWith(Condition<Casting> last) {
     return allowed<Casting>(allOrders<kActors>(), conditions);
 }
 
+Condition<Casting> either(Condition<Casting> x, Condition<Casting> y) {
+    return [=](const Casting& c) { return x(c) || y(c); };
+}
+// Question 22's key.
+const Condition<Casting> kSatoOrTovarCaptainThenRheeDoctor =
+    implies(either(plays(Sato, Captain), plays(Tovar, Captain)), plays(Rhee, Doctor));
+
 // The replacement allows exactly the castings the original conditions do.
 Verdict<Casting> sameEffect(Condition<Casting> replacement) {
     return [=](const std::vector<Casting>&) { return castingsWith(replacement) == castingsWith(kLastCastingCondition); };
@@ -239,9 +246,9 @@ TEST(SectionIISets, CastingQuestions17To22) {
                        couldBe(andAlso(plays(Tovar, Doctor), plays(Sato, Captain))),
                        couldBe(andAlso(plays(Rhee, Doctor), plays(Upton, Captain))),
                        couldBe(andAlso(plays(Sato, Doctor), plays(Wolfe, Captain)))}},
-        {22, nullptr, {sameEffect(implies(negation(plays(Wolfe, Captain)), plays(Rhee, Doctor))),
+        {22, nullptr, {sameEffect(kSatoOrTovarCaptainThenRheeDoctor),
                        sameEffect(implies(plays(Rhee, Doctor), negation(plays(Wolfe, Captain)))),
-                       sameEffect(implies(plays(Rhee, Doctor), plays(Wolfe, Captain))),
+                       sameEffect(implies(either(plays(Sato, Doctor), plays(Tovar, Doctor)), plays(Wolfe, Captain))),
                        sameEffect(implies(plays(Wolfe, Captain), plays(Rhee, Doctor))),
                        sameEffect([](const Casting& c) { return (c[Rhee] == Doctor) != (c[Wolfe] == Captain); })}},
     });
@@ -254,10 +261,25 @@ TEST(SectionIISets, CastingsTheExplanationsShowAreAllowed) {
                              cast({Wolfe, Sato, Rhee, Upton, Tovar}), cast({Sato, Rhee, Upton, Tovar, Wolfe}),
                              cast({Wolfe, Rhee, Upton, Sato, Tovar}), cast({Wolfe, Rhee, Sato, Upton, Tovar})})
         EXPECT_TRUE(isOneOf(c)(all));
-    // Question 22's choice (B) lets in a casting the original conditions refuse.
+    // Question 22's choices (B) and (C) let in castings the original conditions refuse.
+    const Casting wolfeDoctor = cast({Sato, Wolfe, Rhee, Upton, Tovar});
+    EXPECT_FALSE(isOneOf(wolfeDoctor)(all));
+    EXPECT_TRUE(isOneOf(wolfeDoctor)(
+        castingsWith(implies(either(plays(Sato, Doctor), plays(Tovar, Doctor)), plays(Wolfe, Captain)))));
     const Casting refused = cast({Sato, Tovar, Rhee, Upton, Wolfe});
     EXPECT_FALSE(isOneOf(refused)(all));
     EXPECT_TRUE(isOneOf(refused)(castingsWith(implies(plays(Rhee, Doctor), negation(plays(Wolfe, Captain))))));
+}
+
+// Question 22's key is not the replaced condition turned around: on its own it
+// allows castings the replaced condition does not (Rhee or Upton as the
+// captain), so seeing that it has the same effect takes the other conditions.
+TEST(SectionIISets, Question22sKeyNeedsTheOtherConditions) {
+    const std::vector<Casting> every = allOrders<kActors>();
+    EXPECT_TRUE(std::any_of(every.begin(), every.end(), [](const Casting& c) {
+        return kSatoOrTovarCaptainThenRheeDoctor(c) != kLastCastingCondition(c);
+    }));
+    EXPECT_EQ(castingsWith(kSatoOrTovarCaptainThenRheeDoctor), castingsWith(kLastCastingCondition));
 }
 
 // No letter is the key of more than 8 questions or fewer than 3, and no

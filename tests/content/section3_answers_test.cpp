@@ -130,7 +130,13 @@ const std::vector<Comparison>& comparisons() {
              for (int n = -99; n <= 99; n += 2) c.push_back({double(((n * n) % 8 + 8) % 8), 1});
              return c;
          }},
-        {8, {"4 hours", "6 hours", "2½"}, [] { return std::vector<Case>{{1 / (1.0 / 4 + 1.0 / 6), 2.5}}; }},
+        // Any third side a triangle with sides 5 and 9 can have: between 9 - 5 and 9 + 5.
+        {8, {"lengths 5 and 9", "third side", "14"},
+         [] {
+             std::vector<Case> c;
+             for (int hundredths = 401; hundredths < 1400; ++hundredths) c.push_back({hundredths / 100.0, 14});
+             return c;
+         }},
         {9, {"perimeter of 20", "25"},
          [] {
              std::vector<Case> c;
@@ -216,12 +222,13 @@ const std::vector<Discrete>& discretes() {
                  if (x * x + (x + 7) * (x + 7) == (x + 8) * (x + 8)) return double(x);
              return -1.0;
          }},
-        {19, {"less than 100", "multiples of 3, of 4"},
-         {"41", "49", "50", "57", "58"}, {41, 49, 50, 57, 58},
+        {19, {"2x + 3y = 12", "3x + 2y = 13", "x + y"},
+         {"1", "5", "6", "12.5", "25"}, {1, 5, 6, 12.5, 25},
          [] {
-             int count = 0;
-             for (int n = 1; n < 100; ++n) count += n % 3 == 0 || n % 4 == 0 ? 1 : 0;
-             return double(count);
+             // Cramer's rule for 2x + 3y = 12, 3x + 2y = 13.
+             const double det = 2.0 * 2 - 3.0 * 3;
+             const double x = (12.0 * 2 - 3.0 * 13) / det, y = (2.0 * 13 - 12.0 * 3) / det;
+             return x + y;
          }},
         {20, {"3 more than", "twice the term before it", "77"},
          {"7", "9", "11", "13", "17"}, {7, 9, 11, 13, 17},
@@ -248,9 +255,12 @@ const std::vector<Discrete>& discretes() {
              for (int n = 1;; ++n)
                  if (n % 6 == 0 && n % 8 == 0 && n % 15 == 0) return double(n);
          }},
-        {27, {"(1, 2)", "(7, 10)", "area"},
-         {"10π", "20π", "64π", "100π", "196π"}, {10 * kPi, 20 * kPi, 64 * kPi, 100 * kPi, 196 * kPi},
-         [] { return kPi * ((7 - 1) * (7 - 1) + (10 - 2) * (10 - 2)); }},
+        {27, {"(-2, 3)", "(4, 6)", "y-axis"},
+         {"-1", "2", "3", "4", "7"}, {-1, 2, 3, 4, 7},
+         [] {
+             const double slope = (6.0 - 3) / (4 - (-2));
+             return 3 + slope * (0 - (-2));
+         }},
         {28, {"AB = 8 and BC = 4", "circumference"},
          {"4π√3", "8π", "4π√5", "12π", "8π√5"},
          {4 * kPi * std::sqrt(3.0), 8 * kPi, 4 * kPi * std::sqrt(5.0), 12 * kPi, 8 * kPi * std::sqrt(5.0)},

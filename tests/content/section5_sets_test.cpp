@@ -101,67 +101,98 @@ TEST(SectionVSets, TalksQuestions1To4) {
     });
 }
 
-// ---- Questions 8-12: a committee of four from three teachers and four parents ----
+// ---- Questions 8-12: six volunteers, two at each of three booths ----
 
-enum Candidate { Harper, Ives, Jordan, Kemp, Lowe, Mayer, Wells, kCandidates };
-constexpr int kCommitteeSize = 4;
-using Committee = std::uint8_t;  // bit c: candidate c is on it
+enum Volunteer { Abbott, Bishop, Castro, Dunn, Ellis, Yu, kVolunteers };
+enum Booth { BookBooth, FoodBooth, GameBooth, kBooths };
+constexpr int kVolunteersPerBooth = 2;
+using Assignment = std::array<int, kVolunteers>;  // the booth of each volunteer
 
-constexpr Committee bit(Candidate c) { return static_cast<Committee>(1u << c); }
-constexpr Committee kTeachers = bit(Harper) | bit(Ives) | bit(Jordan);
-constexpr Committee kParents = bit(Kemp) | bit(Lowe) | bit(Mayer) | bit(Wells);
-
-Committee members(std::initializer_list<Candidate> list) {
-    Committee m = 0;
-    for (Candidate c : list) m |= bit(c);
-    return m;
+Assignment atBooths(std::array<Volunteer, kVolunteersPerBooth> book, std::array<Volunteer, kVolunteersPerBooth> food,
+                    std::array<Volunteer, kVolunteersPerBooth> game) {
+    Assignment a{};
+    for (Volunteer v : book) a[v] = BookBooth;
+    for (Volunteer v : food) a[v] = FoodBooth;
+    for (Volunteer v : game) a[v] = GameBooth;
+    return a;
 }
 
-using CommitteeCondition = Condition<Committee>;
-CommitteeCondition on(Candidate c) {
-    return [=](Committee m) { return (m & bit(c)) != 0; };
+using BoothCondition = Condition<Assignment>;
+BoothCondition worksAt(Volunteer v, Booth b) {
+    return [=](const Assignment& a) { return a[v] == b; };
 }
-CommitteeCondition ifThen(CommitteeCondition a, CommitteeCondition b) {
-    return [=](Committee m) { return !a(m) || b(m); };
+BoothCondition together(Volunteer x, Volunteer y) {
+    return [=](const Assignment& a) { return a[x] == a[y]; };
 }
-int teachersOn(Committee m) { return std::popcount(static_cast<unsigned>(m & kTeachers)); }
 
-std::vector<Committee> committees() {
-    std::vector<Committee> universe;
-    for (unsigned m = 0; m < (1u << kCandidates); ++m)
-        if (std::popcount(m) == kCommitteeSize) universe.push_back(static_cast<Committee>(m));
-    return allowed<Committee>(universe, {
-        [](Committee m) {
-            return teachersOn(m) >= 1 && std::popcount(static_cast<unsigned>(m & kParents)) >= 2;
-        },
-        ifThen(on(Harper), notThat(on(Kemp))),
-        ifThen(on(Ives), on(Lowe)),
-        ifThen(notThat(on(Jordan)), on(Wells)),
-        notThat(both(on(Jordan), on(Mayer))),
+// Every way to put two volunteers at each booth.
+std::vector<Assignment> everyAssignment() {
+    std::vector<Assignment> out;
+    Assignment a{};
+    std::function<void(int)> place = [&](int v) {
+        if (v == kVolunteers) {
+            out.push_back(a);
+            return;
+        }
+        for (int b = 0; b < kBooths; ++b) {
+            if (std::count(a.begin(), a.begin() + v, b) == kVolunteersPerBooth) continue;
+            a[v] = b;
+            place(v + 1);
+        }
+    };
+    place(0);
+    return out;
+}
+
+std::vector<Assignment> assignments() {
+    return allowed<Assignment>(everyAssignment(), {
+        notThat(together(Abbott, Bishop)),
+        notThat(worksAt(Castro, FoodBooth)),
+        [](const Assignment& a) { return a[Dunn] != GameBooth || a[Ellis] == BookBooth; },
+        [](const Assignment& a) { return a[Yu] == a[Abbott] || a[Yu] == a[Castro]; },
+        notThat(together(Ellis, Castro)),
     });
 }
 
-TEST(SectionVSets, CommitteeQuestions8To12) {
+TEST(SectionVSets, BoothQuestions8To12) {
+    ASSERT_EQ(everyAssignment().size(), 90u);  // 6! / (2! 2! 2!)
     expectSetServes(sectionV(), 8, 12);
-    using V = Verdict<Committee>;
-    using C = CommitteeCondition;
-    checkQuestions<Committee>(sectionV(), committees(), {
-        {8, nullptr, {V(isOneOf(members({Ives, Kemp, Lowe, Wells}))), isOneOf(members({Harper, Jordan, Kemp, Lowe})),
-                      isOneOf(members({Ives, Jordan, Kemp, Wells})), isOneOf(members({Ives, Kemp, Lowe, Mayer})),
-                      isOneOf(members({Jordan, Lowe, Mayer, Wells}))}},
-        {9, on(Harper), {mustBe(on(Ives)), mustBe(on(Jordan)), mustBe(on(Wells)), mustBe(notThat(on(Mayer))),
-                         mustBe<Committee>([](Committee m) { return teachersOn(m) == 1; })}},
-        {10, on(Mayer), {mustBe(both(on(Harper), on(Lowe))), mustBe(both(on(Ives), on(Wells))),
-                         mustBe(both(on(Ives), on(Lowe))), mustBe(both(on(Lowe), on(Wells))),
-                         mustBe(both(on(Harper), on(Wells)))}},
-        {11, nullptr, {couldBe<Committee>([](Committee m) { return teachersOn(m) == 3; }),
-                       couldBe(both(both(on(Jordan), on(Kemp)), notThat(on(Ives)))),
-                       couldBe(both(on(Kemp), on(Mayer))),
-                       couldBe(both(both(on(Harper), on(Jordan)), notThat(on(Wells)))),
-                       couldBe(both(on(Mayer), notThat(on(Wells))))}},
-        {12, nullptr, {mustBe(on(Wells)), mustBe(on(Ives)), mustBe(C([](Committee m) { return on(Jordan)(m) || on(Mayer)(m); })),
-                       mustBe<Committee>([](Committee m) { return teachersOn(m) >= 2; }), mustBe(on(Lowe))}},
+    using V = Verdict<Assignment>;
+    checkQuestions<Assignment>(sectionV(), assignments(), {
+        {8, nullptr, {V(isOneOf(atBooths({Abbott, Dunn}, {Bishop, Ellis}, {Castro, Yu}))),
+                      isOneOf(atBooths({Abbott, Yu}, {Castro, Dunn}, {Bishop, Ellis})),
+                      isOneOf(atBooths({Bishop, Castro}, {Abbott, Yu}, {Dunn, Ellis})),
+                      isOneOf(atBooths({Castro, Ellis}, {Abbott, Yu}, {Bishop, Dunn})),
+                      isOneOf(atBooths({Abbott, Castro}, {Dunn, Ellis}, {Bishop, Yu}))}},
+        {9, worksAt(Yu, BookBooth), {mustBe(worksAt(Castro, BookBooth)), mustBe(worksAt(Abbott, FoodBooth)),
+                                     mustBe(worksAt(Dunn, FoodBooth)), mustBe(worksAt(Ellis, GameBooth)),
+                                     mustBe(worksAt(Bishop, GameBooth))}},
+        {10, nullptr, {mustBe(worksAt(Castro, GameBooth)), mustBe(worksAt(Dunn, FoodBooth)), mustBe(together(Bishop, Ellis)),
+                       mustBe(notThat(together(Abbott, Castro))), mustBe(notThat(worksAt(Ellis, GameBooth)))}},
+        {11, nullptr, {couldBe(both(worksAt(Abbott, GameBooth), worksAt(Ellis, BookBooth))),
+                       couldBe(both(worksAt(Castro, GameBooth), worksAt(Dunn, GameBooth))),
+                       couldBe(both(worksAt(Dunn, GameBooth), worksAt(Bishop, FoodBooth))),
+                       couldBe(both(worksAt(Abbott, BookBooth), worksAt(Yu, FoodBooth))),
+                       couldBe(both(worksAt(Bishop, GameBooth), worksAt(Yu, GameBooth)))}},
+        {12, worksAt(Ellis, FoodBooth), {couldBe(worksAt(Dunn, GameBooth)), couldBe(worksAt(Yu, FoodBooth)),
+                                         couldBe(both(worksAt(Castro, BookBooth), worksAt(Yu, BookBooth))),
+                                         couldBe(both(worksAt(Abbott, FoodBooth), worksAt(Castro, BookBooth))),
+                                         couldBe(both(worksAt(Abbott, GameBooth), worksAt(Yu, GameBooth)))}},
     });
+}
+
+// The assignments the explanations show as meeting every condition.
+TEST(SectionVSets, BoothAssignmentsTheExplanationsShowAreAllowed) {
+    const std::vector<Assignment> all = assignments();
+    for (const Assignment& a : {atBooths({Abbott, Yu}, {Dunn, Ellis}, {Bishop, Castro}),
+                                atBooths({Castro, Yu}, {Abbott, Dunn}, {Bishop, Ellis}),
+                                atBooths({Castro, Yu}, {Bishop, Dunn}, {Abbott, Ellis}),
+                                atBooths({Castro, Dunn}, {Abbott, Yu}, {Bishop, Ellis}),
+                                atBooths({Abbott, Dunn}, {Bishop, Ellis}, {Castro, Yu}),
+                                atBooths({Abbott, Ellis}, {Bishop, Dunn}, {Castro, Yu}),
+                                atBooths({Bishop, Ellis}, {Abbott, Yu}, {Castro, Dunn}),
+                                atBooths({Bishop, Castro}, {Dunn, Ellis}, {Abbott, Yu})})
+        EXPECT_TRUE(isOneOf(a)(all));
 }
 
 // ---- Questions 13-17: six friends at a round table of six seats ----
@@ -238,9 +269,27 @@ TEST(SectionVSets, RoundTableQuestions13To17) {
                        sameEffectAsSecondCondition(nextTo(Omar, Jun)),
                        sameEffectAsSecondCondition(orCondition(nextTo(Jun, Farid), nextTo(Jun, Omar))),
                        sameEffectAsSecondCondition(nextTo(Omar, Gita)),
-                       sameEffectAsSecondCondition(orCondition(nextTo(Gita, Farid),
-                                                               orCondition(nextTo(Jun, Farid), nextTo(Vera, Farid))))}},
+                       sameEffectAsSecondCondition([](const Seating& s) {
+                           for (Friend f : {Gita, Jun, Vera})
+                               if (clockwiseSteps(s, Omar, f) == 1) return true;
+                           return false;
+                       })}},
     });
+}
+
+// Question 17's keyed replacement is not the replaced condition put another
+// way: on its own, without the other conditions, it allows other seatings, so
+// seeing that it has the same effect takes a deduction.
+TEST(SectionVSets, Question17sReplacementNeedsTheOtherConditions) {
+    const SeatCondition omarsClockwiseNeighbor = [](const Seating& s) {
+        for (Friend f : {Gita, Jun, Vera})
+            if (clockwiseSteps(s, Omar, f) == 1) return true;
+        return false;
+    };
+    const std::vector<Seating> all = everySeating();
+    EXPECT_TRUE(std::any_of(all.begin(), all.end(),
+                            [&](const Seating& s) { return omarsClockwiseNeighbor(s) != kOmarNotNextToFarid(s); }));
+    EXPECT_EQ(seatingsWith(omarsClockwiseNeighbor), seatingsWith(kOmarNotNextToFarid));
 }
 
 // ---- Questions 18-22: four chefs, two dishes each, five dishes ----

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -112,13 +113,23 @@ const std::vector<Comparison>& comparisons() {
              const double x = 55;
              return std::vector<Columns>{{180 - x, 2 * x}};
          }},
+        // Every set of five different integers from -30 to 40 whose median is 10:
+        // two below it, two above.
         {4, [] {
              std::vector<Columns> c;
-             for (double x : {4.0, -4.0})
-                 if (x * x == 16) c.push_back({x, 3});
+             for (int a = -30; a < 10; ++a)
+                 for (int b = a + 1; b < 10; ++b)
+                     for (int d = 11; d <= 40; ++d)
+                         for (int e = d + 1; e <= 40; ++e) c.push_back({(a + b + 10 + d + e) / 5.0, 10});
              return c;
          }},
-        {5, [] { return std::vector<Columns>{{5 * 12 - (8 + 10 + 14 + 15), 12}}; }},
+        // Every run of three consecutive integers that adds up to 48.
+        {5, [] {
+             std::vector<Columns> c;
+             for (int first = -100; first <= 100; ++first)
+                 if (first + (first + 1) + (first + 2) == 48) c.push_back({static_cast<double>(first + 2), 16});
+             return c;
+         }},
         {6, [] { return std::vector<Columns>{{0.25 * 48, 0.48 * 25}}; }},
         {7, [] {
              const double side = 4, radius = side / 2;
@@ -145,20 +156,24 @@ const std::vector<Comparison>& comparisons() {
              const double r = 5, fh = 8;
              return std::vector<Columns>{{(2 * r) * (2 * r) / 2, (2 * r) * fh / 2}};
          }},
+        // Committees of 2 and of 4 out of 6 members, counted as sets of members.
         {12, [] {
-             int count = 0;
-             for (int n = 2; n < 50; ++n)
-                 if (n % 5 == 2 && n % 4 == 3) ++count;
-             return std::vector<Columns>{{static_cast<double>(count), 3}};
+             int pairs = 0, fours = 0;
+             for (unsigned m = 0; m < (1u << 6); ++m) {
+                 const int size = std::popcount(m);
+                 pairs += size == 2 ? 1 : 0;
+                 fours += size == 4 ? 1 : 0;
+             }
+             return std::vector<Columns>{{static_cast<double>(pairs), static_cast<double>(fours)}};
          }},
-        // Every ordered pair of two different marbles, 4 red (0-3) and 6 blue (4-9).
+        // Every sequence of fair tosses: exactly 2 heads in 4, exactly 1 in 2.
         {13, [] {
-             int same = 0, different = 0;
-             for (int first = 0; first < 10; ++first)
-                 for (int second = 0; second < 10; ++second)
-                     if (first != second) ((first < 4) == (second < 4) ? same : different) += 1;
-             const double all = same + different;
-             return std::vector<Columns>{{same / all, different / all}};
+             auto exactly = [](int heads, int tosses) {
+                 int hits = 0;
+                 for (unsigned t = 0; t < (1u << tosses); ++t) hits += std::popcount(t) == heads ? 1 : 0;
+                 return static_cast<double>(hits) / (1u << tosses);
+             };
+             return std::vector<Columns>{{exactly(2, 4), exactly(1, 2)}};
          }},
         // A right angle on the diameter AC: AC is the hypotenuse.
         {14, [] {
@@ -208,7 +223,7 @@ struct Discrete {
 
 const std::vector<Discrete>& discreteQuestions() {
     static const std::vector<Discrete> list = {
-        {16, [] { return std::hypot(7.0 - 1, 8.0 - 2); }, kExact},
+        {16, [] { return std::hypot(5.0 - 1, 24.0 - 12); }, kExact},
         {17, [] {
              const double girls = 30 * 3 / 5.0, boys = 30 - girls;
              return 2 * boys - girls;
@@ -274,6 +289,31 @@ const std::vector<Discrete>& discreteQuestions() {
          }, 1e-9},
     };
     return list;
+}
+
+// Everything the booklet prints for a question, as one string to search.
+std::string printed(const course::Question& q) {
+    std::string all = q.given.plain() + "\n" + q.columnA.plain() + "\n" + q.columnB.plain() + "\n" + q.stem.plain();
+    for (const course::Text& c : q.choices) all += "\n" + c.plain();
+    return all;
+}
+
+// The numbers the computations above take from a question, as it prints them:
+// a question rewritten without its computation here fails.
+TEST(SectionVIAnswers, TheQuestionsPrintTheDataTheirComputationsUse) {
+    const std::vector<std::pair<int, std::vector<std::string>>> says = {
+        {4, {"median of five different integers is 10", "average (arithmetic mean)", "10"}},
+        {5, {"three consecutive integers is 48", "greatest", "16"}},
+        {12, {"6 members", "committees of 2", "committees of 4"}},
+        {13, {"fair coin", "exactly 2 heads in 4 tosses", "exactly 1 head in 2 tosses"}},
+        {16, {"(1, 12)", "(5, 24)"}},
+    };
+    for (const auto& [n, words] : says) {
+        const course::Question* q = question(n);
+        ASSERT_NE(q, nullptr) << "question " << n;
+        const std::string text = printed(*q);
+        for (const std::string& w : words) EXPECT_NE(text.find(w), std::string::npos) << "question " << n << ": " << w;
+    }
 }
 
 // Faults in other sections' files are theirs to report; this file's must read.

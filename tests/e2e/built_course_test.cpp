@@ -151,6 +151,36 @@ TEST_F(BuiltCourse, EveryCircleOfBothSheetPicturesTakesAMark) {
     EXPECT_EQ(sheetMarks(again.lastScreen()), second);
 }
 
+// The practice of the quantitative sections after an explanation of two
+// frames: the first frame's paging prompt on row 22 ("Press space bar for
+// more, or ENTER.", which the course data adds) and the second frame's are
+// both gone when the practice prompt waits on row 23.
+TEST_F(BuiltCourse, ThePracticePromptFollowsATwoFrameExplanationAlone) {
+    const std::string morePrompt = " Press space bar for more, or ENTER.";
+    struct Case {
+        const char* name;
+        int section, question;
+        std::string keys;  // from the explanation's first wait
+    } cases[] = {
+        {"III 7, ended on its first frame", 3, 7, ENTER},
+        {"III 7, ended on its second frame", 3, 7, entry("x") + ENTER},
+        {"VI 13, ended on its first frame", 6, 13, ENTER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string answers = key(c.section);
+        const std::string explanation = toSectionMenu + entry(std::to_string(c.section)) + entry(answers.substr(0, 1)) +
+                                        entry(std::to_string(c.question)) +
+                                        entry(answers.substr(static_cast<std::size_t>(c.question - 1), 1));
+        // The first frame carries the paging prompt ...
+        EXPECT_EQ(trimmed(rowText(waitAfter(explanation).lastScreen(), 22, 0, 40)), morePrompt);
+        // ... and the practice prompt stands alone.
+        const Played run = waitAfter(explanation + c.keys);
+        EXPECT_EQ(trimmed(rowText(run.lastScreen(), 22, 0, 40)), "") << run.lastScreen();
+        EXPECT_EQ(trimmed(rowText(run.lastScreen(), 23, 0, 40)), "   Press ENTER or a new question number.");
+    }
+}
+
 // The whole course in one run: it ends with status 1 and no command ever
 // reports a missing frame or picture.
 TEST_F(BuiltCourse, AWalkthroughMeetsEveryFrameItNeeds) {

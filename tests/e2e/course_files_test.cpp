@@ -2,6 +2,7 @@
 // file that is missing, that cannot be read, that is empty or that is cut off
 // half way. The three files opened at start-up end the run at once with the
 // file's name; everything else is met and survived on the way.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -108,6 +109,54 @@ TEST(CourseFiles, PicturesMetOnTheWay) {
                 EXPECT_EQ(run.out, "");
             }
         }
+    }
+}
+
+// A settings file whose print target would name a course file, a blank name
+// or a link out of the course's folder: the player says once that printing is
+// off, touches no file, and the course plays the same on the next run.
+TEST(CourseFiles, APrintTargetNeverEmptiesACourseFileOrFollowsALink) {
+    namespace fs = std::filesystem;
+    const std::string name = fs::path(fixtureBase()).filename().string();
+    const std::string record = fixture::settingsRecord();
+    const struct {
+        const char* what;
+        std::string settings;
+        bool linkOut;  // <name>.TXT is a symbolic link to a file outside
+    } cases[] = {
+        {"the frame file", record.substr(0, 7) + "FRM" + record.substr(10), false},
+        {"the index in lower case", record.substr(0, 7) + "ind" + record.substr(10), false},
+        {"the settings file", record.substr(0, 7) + "CfG" + record.substr(10), false},
+        {"a picture", record.substr(0, 7) + "PIC" + record.substr(10), false},
+        {"a link out of the folder", record.substr(0, 7) + "TXT" + record.substr(10), true},
+        {"a settings file of one byte", "C", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir, elsewhere;
+        fs::copy(fs::path(fixtureBase()).parent_path(), dir.path(), fs::copy_options::recursive);
+        const std::string base = (fs::path(dir.path()) / name).string();
+        writeWholeFile(base + ".CFG", c.settings);
+        const std::string outside = elsewhere.path() + "/keep.txt";
+        writeWholeFile(outside, "not the course's");
+        if (c.linkOut) fs::create_symlink(outside, base + ".TXT");
+        std::vector<std::string> before;
+        for (const auto& entry : fs::directory_iterator(dir.path())) before.push_back(readWholeFile(entry.path()));
+        for (int run = 1; run <= 2; ++run) {
+            const Played played = play(entry("0"), 0, base);
+            EXPECT_EQ(played.status, kStatusMenuEnd) << played.err;
+            EXPECT_EQ(played.out, "");
+            EXPECT_EQ(played.err.rfind("kvplay: printing is off: " + base + ".", 0), 0u) << played.err;
+            EXPECT_EQ(std::count(played.err.begin(), played.err.end(), '\n'), 1) << played.err;
+            // The main menu's frame is read (cut at its first blank where the
+            // settings leave the terminator a blank).
+            ASSERT_FALSE(played.screens.empty());
+            EXPECT_NE(played.screens.front().find("FRAME"), std::string::npos);
+        }
+        std::vector<std::string> after;
+        for (const auto& entry : fs::directory_iterator(dir.path())) after.push_back(readWholeFile(entry.path()));
+        EXPECT_EQ(after, before);  // the same files, none new, none emptied
+        EXPECT_EQ(readWholeFile(outside), "not the course's");
     }
 }
 

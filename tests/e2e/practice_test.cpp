@@ -133,6 +133,63 @@ TEST(Practice, AfterTheExplanationTheNextOrATypedQuestionFollows) {
               kQuantitativePrompt);
 }
 
+// The explanation of question q of a section, reached from the first sheet
+// through a right answer to question 1 and a jump; the explanation then waits.
+std::string explanationOf(int section, int question) {
+    return practise(section) + right(section, 1) + entry(std::to_string(question)) + right(section, question);
+}
+
+// F4 at any wait inside an explanation ends the practice at once: the section
+// menu follows, with no practice prompt in between and no closing list.
+TEST(Practice, F4InsideAnExplanationEndsThePracticeAtOnce) {
+    struct Case {
+        const char* name;
+        int section, question;
+        std::string keys;  // from the explanation's first wait
+    } cases[] = {
+        {"III 7, its first frame", 3, 7, ""},
+        {"III 7, its second frame", 3, 7, entry("x")},
+        {"III 11, its first frame", 3, 11, ""},
+        {"III 21, the shared frame", 3, 21, ""},
+        {"VI 11, its second frame", 6, 11, ENTER},
+        {"VI 13, its first frame", 6, 13, ""},
+        {"II 2, the choice letter", 2, 2, ""},
+        {"V 7, the choice letter", 5, 7, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played run = playUntilWait(explanationOf(c.section, c.question) + c.keys + F4);
+        EXPECT_EQ(trimmed(rowText(run.lastScreen(), 6)), "     FRAME 802 SECTION MENU") << run.lastScreen();
+        // What is typed next is the section menu's.
+        EXPECT_EQ(playQuietly(explanationOf(c.section, c.question) + c.keys + F4 + entry("0") + entry("0")).status,
+                  kStatusMenuEnd);
+    }
+}
+
+// After a two-frame quantitative explanation the practice prompt stands alone
+// on the screen: the paging prompt on row 22, whose space bar it does not
+// take, is gone.
+TEST(Practice, NoPagingPromptStaysAboveTheQuantitativePrompt) {
+    struct Case {
+        const char* name;
+        int section, question;
+        std::string keys;  // from the explanation's first wait
+    } cases[] = {
+        {"III 7, ended on its second frame", 3, 7, entry("x") + ENTER},
+        {"III 11, ended on its second frame", 3, 11, ENTER + ENTER},
+        {"III 28, back to its first frame and on", 3, 28, ENTER + SPACE + ENTER + ENTER},
+        {"VI 11, ended on its second frame", 6, 11, ENTER + ENTER},
+        {"VI 13, ended on its second frame", 6, 13, entry("y") + ENTER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played run = playUntilWait(explanationOf(c.section, c.question) + c.keys);
+        EXPECT_EQ(trimmed(rowText(run.lastScreen(), 22, 0, 40)), "") << run.lastScreen();
+        EXPECT_EQ(trimmed(rowText(run.lastScreen(), 23, 0, 40)), kQuantitativePrompt);
+        EXPECT_EQ(trimmed(rowText(run.lastScreen(), fixture::kQuantitativeFrameLine, 0, 40)).find(" FRAME "), 0u);
+    }
+}
+
 // After the last question the list of the practice responses against the key
 // closes the practice, headed by the section, and the section menu follows.
 TEST(Practice, TheLastQuestionLeadsToTheListOfThePracticeResponses) {

@@ -167,11 +167,35 @@ TEST(Comput, UndeclaredItemCountsZero) {
     EXPECT_EQ(valueOf("Y"), 1);
 }
 
-TEST(Comput, UndeclaredTargetEndsTheStatement) {
-    kvtest::freshRunTime();
-    declareVariables();
-    COMPUT("NOPE,1,0,/");
-    EXPECT_EQ(kvtest::takeOutput(), " ERROR, NOPE VARIABLE NOT FOUND\n");
+// COMPUT gives up on an undeclared target, a string target or a division by
+// zero, but only after every name among its items has been looked up: each
+// undeclared one prints its line, in item order.
+TEST(Comput, EveryUndeclaredNameIsReportedBeforeTheStatementGivesUp) {
+    const std::string zz = " ERROR, ZZ VARIABLE NOT FOUND\n";
+    const std::string yy = " ERROR, YY VARIABLE NOT FOUND\n";
+    const std::string ww = " ERROR, WW VARIABLE NOT FOUND\n";
+    struct Case {
+        const char* operands;
+        std::string output;
+    };
+    const Case cases[] = {
+        {"ZZ,YY,1,+", zz + yy},
+        {"ZZ,1,0,/", zz},  // nothing is computed for a target that is not there
+        {"ZZ,YY,X,WW,*,+", zz + yy + ww},
+        {"ZZ,A[YY],2,*", zz + yy},
+        {"S,YY,WW,+", yy + ww},
+        {"X,1,0,/,YY,+", "\nCOMPUT ERROR, division by zero, X" + yy},
+        {"X,YY,0,%,WW,+", yy + "\nCOMPUT ERROR, division by zero, X" + ww},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operands);
+        kvtest::freshRunTime();
+        declareVariables();
+        setNumber("X", 7);
+        COMPUT(c.operands);
+        EXPECT_EQ(kvtest::takeOutput(), c.output);
+        EXPECT_EQ(valueOf("X"), 7);
+    }
 }
 
 TEST(Setnum, AssignsOneValueToEveryVariable) {

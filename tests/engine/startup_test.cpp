@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -211,47 +214,243 @@ TEST(StartUp, ShortAndLongSettingsFiles) {
               1);
 }
 
-TEST(StartUp, ThePrintStreamGoesToThePrinterOrToAFileBesideTheCourse) {
+// Standard error (file descriptor 2) into a file for the life of the object.
+class CapturedStandardError {
+public:
+    CapturedStandardError() : path_(kvtest::makeTempDirectory() + "/stderr") {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
+    ~CapturedStandardError() { restore(); }
+    std::string text() {
+        restore();
+        return kvtest::readFileText(path_);
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::string path_;
+    int saved_ = -1;
+};
+
+bool exists(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string writeToPrintStream(const char* text) {
+    return writePrintStream(text, std::strlen(text)) ? "written" : "no stream";
+}
+
+// Start-up names the PrintStream and touches nothing: the file beside the
+// course is created, or replaced by an empty one, only when something is first
+// written to it, and the printer device keeps what it printed before.
+TEST(StartUp, ThePrintStreamGoesToThePrinterOrToAFileBesideTheCourseOnItsFirstWrite) {
     kvtest::freshRunTime();
+    CapturedStandardError captured;
     {
         Course course(kvtest::settingsRecord('\x1a', "PRT"));
-        kvtest::writeFile(course.base + ".PRT", "old contents");
-        runStartUp(course.base, [] {
-            EXPECT_GE(printStream(), 0);
-            ENDRUN("1");
-        });
-        EXPECT_EQ(kvtest::readFileText(course.base + ".PRT"), "");  // replaced by an empty file
+        static std::string file;
+        file = course.base + ".PRT";
+        kvtest::writeFile(file, "old contents");
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {
+                      EXPECT_TRUE(printStreamNamed());
+                      EXPECT_EQ(printStream(), -1);
+                      EXPECT_EQ(kvtest::readFileText(file), "old contents");  // not yet replaced
+                      EXPECT_EQ(writeToPrintStream("page 1\f"), "written");
+                      EXPECT_GE(printStream(), 0);
+                      EXPECT_EQ(writeToPrintStream("page 2\f"), "written");
+                  }),
+                  1);
+        EXPECT_EQ(kvtest::readFileText(file), "page 1\fpage 2\f");
+        EXPECT_EQ(printStream(), -1);  // closed by ENDRUN
+        // A run that prints nothing leaves the last one's pages alone.
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {}), 1);
+        EXPECT_EQ(kvtest::readFileText(file), "page 1\fpage 2\f");
+        ::unlink(file.c_str());
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {}), 1);
+        EXPECT_FALSE(exists(file));
     }
     {
         Course course(kvtest::settingsRecord('\x1a', "lpt"));  // lower case names a file
-        runStartUp(course.base, [] { ENDRUN("1"); });
-        EXPECT_EQ(::access((course.base + ".lpt").c_str(), F_OK), 0);
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("x"), "written"); }), 1);
+        EXPECT_EQ(kvtest::readFileText(course.base + ".lpt"), "x");
     }
     {
-        // The printer keeps what it printed before.
         Course course(kvtest::settingsRecord('\x1a', "LPT"));
         const std::string printer = course.directory + "/printer.txt";
-        kvtest::writeFile(printer, "earlier page\f");
         pc::setPrinterPath(printer.c_str());
-        runStartUp(course.base, [] {
-            EXPECT_GE(printStream(), 0);
-            ENDRUN("1");
-        });
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {}), 1);
+        EXPECT_FALSE(exists(printer));  // nothing printed, nothing made
+        kvtest::writeFile(printer, "earlier page\f");
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("next\f"), "written"); }), 1);
+        EXPECT_EQ(kvtest::readFileText(printer), "earlier page\fnext\f");
+        // Without a printer the run goes on without a stream, and says nothing.
         pc::setPrinterPath(nullptr);
-        EXPECT_EQ(kvtest::readFileText(printer), "earlier page\f");
-        // Without a printer the run goes on without a stream.
-        runStartUp(course.base, [] {
-            EXPECT_EQ(printStream(), -1);
-            ENDRUN("1");
-        });
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("lost"), "no stream"); }), 1);
+    }
+    EXPECT_EQ(captured.text(), "");
+    EXPECT_EQ(kvtest::takeOutput(), "");
+}
+
+// A print target that could harm the course or reach outside its folder is
+// refused: one line on standard error naming the file and why, printing stays
+// off, the run goes on, and no file is made, emptied or followed.
+TEST(StartUp, APrintTargetThatCouldHarmTheCourseIsRefused) {
+    const std::string course = "the extension of a file the course reads";
+    const std::string notExtension = "is not a file name extension";
+    struct Case {
+        const char* name;
+        std::string target;                          // bytes 7 to 9
+        void (*prepare)(const std::string& base);    // before start-up
+        void (*meanwhile)(const std::string& base);  // after start-up, before the first write
+        std::string why;
+    };
+    static const auto outside = [](const std::string& base) { return base + "-outside"; };
+    const Case cases[] = {
+        {"the frame file", "FRM", nullptr, nullptr, course},
+        {"the frame file in lower case", "frm", nullptr, nullptr, course},
+        {"the index, mixed case", "InD", nullptr, nullptr, course},
+        {"the settings file", "CFG", nullptr, nullptr, course},
+        {"a picture", "PIC", nullptr, nullptr, course},
+        {"a compressed picture", "cmp", nullptr, nullptr, course},
+        {"blanks", "   ", nullptr, nullptr, notExtension},
+        {"a blank inside", "T T", nullptr, nullptr, notExtension},
+        {"a line feed", "\nTX", nullptr, nullptr, notExtension},
+        {"an escape", "\x1b[m", nullptr, nullptr, notExtension},
+        {"a NUL", std::string("T\0T", 3), nullptr, nullptr, notExtension},
+        {"DEL", "TX\x7f", nullptr, nullptr, notExtension},
+        {"a byte above 127", "T\xe9T", nullptr, nullptr, notExtension},
+        {"a path", "/..", nullptr, nullptr, notExtension},
+        {"a dot", "T.X", nullptr, nullptr, notExtension},
+        {"a wildcard", "T*X", nullptr, nullptr, notExtension},
+        {"a symbolic link out of the folder",
+         "TXT",
+         [](const std::string& base) {
+             kvtest::writeFile(outside(base), "keep");
+             ::symlink(outside(base).c_str(), (base + ".TXT").c_str());
+         },
+         nullptr, "a symbolic link"},
+        {"a symbolic link that appears during the run",
+         "TXT", [](const std::string& base) { kvtest::writeFile(outside(base), "keep"); },
+         [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); },
+         "a symbolic link"},
+        {"a dangling symbolic link",
+         "TXT", [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); }, nullptr,
+         "a symbolic link"},
+        {"a hard link",
+         "TXT",
+         [](const std::string& base) {
+             kvtest::writeFile(outside(base), "keep");
+             ::link(outside(base).c_str(), (base + ".TXT").c_str());
+         },
+         nullptr, "a file with other names"},
+        {"a hard link to the frame file",
+         "TXT", [](const std::string& base) { ::link((base + ".FRM").c_str(), (base + ".TXT").c_str()); }, nullptr,
+         "a file the course reads"},
+        {"a directory", "TXT", [](const std::string& base) { ::mkdir((base + ".TXT").c_str(), 0755); }, nullptr,
+         "not a regular file"},
+        {"a pipe", "TXT", [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); }, nullptr,
+         "not a regular file"},
+        {"a pipe that appears during the run",
+         "TXT", nullptr, [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kvtest::freshRunTime();
+        Course course(kvtest::settingsRecord('\x1a', c.target));
+        if (c.prepare != nullptr) c.prepare(course.base);
+        const std::string frames = kvtest::readFileText(course.base + ".FRM");
+        const std::string settingsFile = kvtest::readFileText(course.base + ".CFG");
+        static const Case* current;
+        static std::string base;
+        current = &c;
+        base = course.base;
+        CapturedStandardError captured;
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {
+                      if (current->meanwhile != nullptr) current->meanwhile(base);
+                      EXPECT_EQ(writeToPrintStream("page\f"), "no stream");
+                      EXPECT_FALSE(printStreamNamed());
+                      EXPECT_EQ(writeToPrintStream("page\f"), "no stream");  // and it stays off
+                      readFrame(0);
+                      EXPECT_STREQ(FrameBuffer, "hello");
+                  }),
+                  1);
+        const std::string warning = captured.text();
+        EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+        EXPECT_EQ(warning.rfind("kvplay: printing is off: " + course.base + ".", 0), 0u) << warning;
+        EXPECT_NE(warning.find(c.why), std::string::npos) << warning;
+        for (const char control : {'\x1b', '\n', '\x7f'})
+            EXPECT_EQ(warning.substr(0, warning.size() - 1).find(control), std::string::npos) << warning;
+        // Nothing of the course and nothing outside it was touched.
+        EXPECT_EQ(kvtest::readFileText(course.base + ".FRM"), frames);
+        EXPECT_EQ(kvtest::readFileText(course.base + ".CFG"), settingsFile);
+        if (exists(outside(course.base))) {
+            EXPECT_EQ(kvtest::readFileText(outside(course.base)), "keep");
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(course.directory)) {
+            const std::string file = entry.path().filename();
+            EXPECT_TRUE(file == "COURSE.CFG" || file == "COURSE.FRM" || file == "COURSE.IND" ||
+                        file == "COURSE-outside" || file == "COURSE.TXT")
+                << file;
+        }
+        EXPECT_EQ(kvtest::takeOutput(), "");
+    }
+}
+
+// Settings files of 0 and 1 byte leave blanks in the print target: refused,
+// and no file of blanks appears beside the course.
+TEST(StartUp, AShortSettingsFileMakesNoPrintFileOfBlanks) {
+    for (const std::string record : {"", "C"}) {
+        SCOPED_TRACE(record.size());
+        kvtest::freshRunTime();
+        Course course(record);
+        CapturedStandardError captured;
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { writeToPrintStream("page\f"); }), 1);
+        EXPECT_FALSE(exists(course.base + ".   "));
+        const std::string warning = captured.text();
+        EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
+        EXPECT_NE(warning.find("(bytes 20 20 20)"), std::string::npos) << warning;
+    }
+}
+
+// Whatever its name, a file the run has read is never written: a picture the
+// course named with an extension of its own, and the frame file as the
+// printer device.
+TEST(StartUp, NoStreamOpensOnAFileTheRunHasRead) {
+    kvtest::freshRunTime();
+    {
+        Course course(kvtest::settingsRecord('\x1a', "DAT"));
+        kvtest::writeFile(course.base + ".DAT", "a picture's bytes");
+        CapturedStandardError captured;
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {
+                      PICTUR("\"B:COURSE.DAT\",M");
+                      EXPECT_EQ(writeToPrintStream("page\f"), "no stream");
+                  }),
+                  1);
+        EXPECT_EQ(kvtest::readFileText(course.base + ".DAT"), "a picture's bytes");
+        const std::string warning = captured.text();
+        EXPECT_NE(warning.find(course.base + ".DAT: a file the course reads\n"), std::string::npos) << warning;
     }
     {
-        // A target that would leave the course's directory names nothing.
-        Course course(kvtest::settingsRecord('\x1a', "/.."));
-        runStartUp(course.base, [] {
-            EXPECT_EQ(printStream(), -1);
-            ENDRUN("1");
-        });
+        Course course(kvtest::settingsRecord('\x1a', "LPT"));
+        const std::string frames = kvtest::readFileText(course.base + ".FRM");
+        pc::setPrinterPath((course.base + ".FRM").c_str());
+        CapturedStandardError captured;
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("page\f"), "no stream"); }),
+                  1);
+        pc::setPrinterPath(nullptr);
+        EXPECT_EQ(kvtest::readFileText(course.base + ".FRM"), frames);
+        EXPECT_NE(captured.text().find(": a file the course reads\n"), std::string::npos);
     }
     EXPECT_EQ(kvtest::takeOutput(), "");
 }

@@ -215,22 +215,35 @@ TEST_F(StringCommands, OvlstrStaysInsideTheTargetSlot) {
     EXPECT_EQ(kvtest::takeOutput(), "");
 }
 
-TEST_F(StringCommands, UndeclaredTargetEndsTheCommand) {
+// A statement whose target is not declared still reads every other operand,
+// so each undeclared name it was given is reported, in operand order, before
+// it gives up; the variables it would have read or changed stay as they were.
+TEST_F(StringCommands, EveryUndeclaredNameIsReportedBeforeTheCommandGivesUp) {
+    const std::string nope = " ERROR, NOPE VARIABLE NOT FOUND\n";
+    const std::string missng = " ERROR, MISSNG VARIABLE NOT FOUND\n";
+    const std::string other = " ERROR, OTHER VARIABLE NOT FOUND\n";
     struct Case {
         void (*command)(const char*);
         const char* operands;
+        std::string output;
     };
     const Case cases[] = {
-        {SETSTR, "NOPE,MISSNG"},
-        {SUBSTR, "NOPE,S,5,4"},
-        {SUBSTR, "NOPE,S,1,50"},
-        {OVLSTR, "NOPE,MISSNG,1"},
-        {OVLSTR, "NOPE,\"x\",MISSNG"},
+        {SETSTR, "NOPE,MISSNG", nope + missng},
+        {SETSTR, "NOPE,\"x\",MISSNG,S,OTHER", nope + missng + other},
+        {SUBSTR, "NOPE,S,5,4", nope},
+        {SUBSTR, "NOPE,S,1,50", nope},
+        {SUBSTR, "NOPE,MISSNG,1,2", nope + missng},
+        {SUBSTR, "NOPE,S,MISSNG,OTHER", nope + missng + other},
+        {OVLSTR, "NOPE,MISSNG,1", nope + missng},
+        {OVLSTR, "NOPE,\"x\",MISSNG", nope + missng},
+        {OVLSTR, "NOPE,MISSNG,OTHER", nope + missng + other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operands);
+        fillSlot("S", "abc");
         c.command(c.operands);
-        EXPECT_EQ(kvtest::takeOutput(), " ERROR, NOPE VARIABLE NOT FOUND\n");
+        EXPECT_EQ(kvtest::takeOutput(), c.output);
+        EXPECT_EQ(std::string(stringSlot(findSymbol("S")), 3), "abc");
     }
 }
 

@@ -4,6 +4,7 @@
 
 #if KV_HAVE_TERMINAL_HOST
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,6 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-#include <curses.h>
 
 #include "hosts/terminal_colours.h"
 #include "hosts/terminal_keys.h"
@@ -37,52 +36,141 @@ std::string describe(PcKey key) {
     return (key.kind == PcKey::Kind::Extended ? "0," : "") + std::to_string(key.code);
 }
 
-struct KeyCase {
+// Every event the decoder makes of `bytes`, the wait for more over at the end.
+std::string decodeAll(const std::string& bytes, KeyDecoder& decoder) {
+    decoder.feed(bytes.data(), bytes.size());
+    std::string text;
+    for (bool waitOver : {false, true}) {
+        for (TerminalEvent event; (event = decoder.next(waitOver)).kind != TerminalEvent::Kind::None;) {
+            switch (event.kind) {
+                case TerminalEvent::Kind::Key: text += "[" + describe(event.key) + "]"; break;
+                case TerminalEvent::Kind::DeviceAttributes: text += event.sixel ? "[DA sixel]" : "[DA]"; break;
+                case TerminalEvent::Kind::CellSize:
+                    text += "[cell " + std::to_string(event.cellWidth) + "x" + std::to_string(event.cellHeight) + "]";
+                    break;
+                case TerminalEvent::Kind::GraphicsAnswer: text += event.graphicsOk ? "[pictures ok]" : "[pictures no]"; break;
+                case TerminalEvent::Kind::None: break;
+            }
+        }
+        if (!waitOver) text += "|";  // what came before the wait was over
+    }
+    return text;
+}
+
+std::string decodeAll(const std::string& bytes) {
+    KeyDecoder decoder;
+    return decodeAll(bytes, decoder);
+}
+
+struct DecodeCase {
     const char* name;
-    bool keyCode;
-    std::uint32_t value;
-    PcKey expected;
+    std::string bytes;
+    std::string events;  // before "|": at once; after: once the wait for more is over
 };
 
-TEST(TerminalKeys, CursesKeysAndCharactersBecomePcKeys) {
-    const KeyCase cases[] = {
-        {"F1", true, static_cast<std::uint32_t>(KEY_F(1)), ext(59)},
-        {"F4", true, static_cast<std::uint32_t>(KEY_F(4)), ext(62)},
-        {"F10", true, static_cast<std::uint32_t>(KEY_F(10)), ext(68)},
-        {"F11 (not read by DOS)", true, static_cast<std::uint32_t>(KEY_F(11)), kNone},
-        {"Up", true, KEY_UP, ext(72)},
-        {"Down", true, KEY_DOWN, ext(80)},
-        {"Left", true, KEY_LEFT, ext(75)},
-        {"Right", true, KEY_RIGHT, ext(77)},
-        {"Home", true, KEY_HOME, ext(71)},
-        {"End", true, KEY_END, ext(79)},
-        {"PgUp", true, KEY_PPAGE, ext(73)},
-        {"PgDn", true, KEY_NPAGE, ext(81)},
-        {"Insert", true, KEY_IC, ext(82)},
-        {"Delete", true, KEY_DC, ext(83)},
-        {"keypad Home", true, KEY_A1, ext(71)},
-        {"keypad PgDn", true, KEY_C3, ext(81)},
-        {"keypad Enter", true, KEY_ENTER, ch(13)},
-        {"Backspace key", true, KEY_BACKSPACE, ch(8)},
-        {"mouse", true, KEY_MOUSE, kNone},
-        {"CR", false, '\r', ch(13)},
-        {"LF", false, '\n', ch(13)},
-        {"DEL from Backspace", false, 127, ch(8)},
-        {"Ctrl-H", false, 8, ch(8)},
-        {"Esc", false, 27, ch(27)},
-        {"Tab", false, '\t', ch(9)},
-        {"Ctrl-@", false, 0, ext(3)},
-        {"a", false, 'a', ch('a')},
-        {"tilde", false, '~', ch('~')},
-        {"e acute", false, 0xE9, ch(130)},
-        {"micro sign", false, 0xB5, ch(230)},
-        {"box line", false, 0x2500, ch(196)},
-        {"smiley", false, 0x263A, ch(1)},
-        {"euro (not in the set)", false, 0x20AC, kNone},
-        {"C1 control", false, 0x85, kNone},
+TEST(TerminalKeys, TerminalBytesBecomePcKeys) {
+    const DecodeCase cases[] = {
+        {"a letter", "a", "[97]|"},
+        {"tilde", "~", "[126]|"},
+        {"CR is Enter", "\r", "[13]|"},
+        {"LF is Enter", "\n", "[13]|"},
+        {"DEL from Backspace", "\x7f", "[8]|"},
+        {"Ctrl-H", "\b", "[8]|"},
+        {"Tab", "\t", "[9]|"},
+        {"Ctrl-S is a key", "\x13", "[19]|"},
+        {"Ctrl-@", std::string(1, '\0'), "[0,3]|"},
+        {"Esc alone waits, then is Esc", "\x1b", "|[27]"},
+        {"Esc Esc", "\x1b\x1b", "[27]|[27]"},
+        {"Alt-x is Esc then x", "\x1bx", "[27][120]|"},
+        {"Esc then 0 typed together", "\x1b" "0", "[27][48]|"},
+        // xterm
+        {"xterm F1", "\x1bOP", "[0,59]|"},
+        {"xterm F4", "\x1bOS", "[0,62]|"},
+        {"xterm F5", "\x1b[15~", "[0,63]|"},
+        {"xterm F10", "\x1b[21~", "[0,68]|"},
+        {"xterm Shift-F1", "\x1b[1;2P", "[0,84]|"},
+        {"xterm Ctrl-F10", "\x1b[21;5~", "[0,103]|"},
+        {"xterm Alt-F4", "\x1b[1;3S", "[0,107]|"},
+        {"F11 is no key DOS reads", "\x1b[23~", "|"},
+        {"F12 neither", "\x1b[24~", "|"},
+        {"cursor up, normal mode", "\x1b[A", "[0,72]|"},
+        {"cursor down, application mode", "\x1bOB", "[0,80]|"},
+        {"cursor left with Ctrl", "\x1b[1;5D", "[0,75]|"},
+        {"Right", "\x1b[C", "[0,77]|"},
+        {"Home", "\x1b[H", "[0,71]|"},
+        {"End", "\x1bOF", "[0,79]|"},
+        {"Insert", "\x1b[2~", "[0,82]|"},
+        {"Delete", "\x1b[3~", "[0,83]|"},
+        {"PgUp", "\x1b[5~", "[0,73]|"},
+        {"PgDn", "\x1b[6~", "[0,81]|"},
+        {"Shift-Tab", "\x1b[Z", "[0,15]|"},
+        {"keypad Enter", "\x1bOM", "[13]|"},
+        {"keypad 7 in application mode", "\x1bOw", "[55]|"},
+        {"keypad minus", "\x1bOm", "[45]|"},
+        // the VT220, rxvt and the Linux console
+        {"vt220 F1", "\x1b[11~", "[0,59]|"},
+        {"vt220 Home", "\x1b[1~", "[0,71]|"},
+        {"vt220 End", "\x1b[4~", "[0,79]|"},
+        {"rxvt Home", "\x1b[7~", "[0,71]|"},
+        {"rxvt End", "\x1b[8~", "[0,79]|"},
+        {"rxvt Shift-F3", "\x1b[13$", "[0,86]|"},
+        {"rxvt Ctrl-F10", "\x1b[21^", "[0,103]|"},
+        {"Linux console F1", "\x1b[[A", "[0,59]|"},
+        {"Linux console F5", "\x1b[[E", "[0,63]|"},
+        // sequences that are cut, unknown or no keys
+        {"a cut sequence waits, then is Esc and its bytes", "\x1b[2", "|[27][91][50]"},
+        {"an unknown sequence is dropped whole", "\x1b[200~x", "[120]|"},
+        {"a focus report is no key", "\x1b[I", "|"},
+        {"a mouse report is no key", "\x1b[<0;10;5M", "|"},
+        {"a sequence, then a key", "\x1b[21~q", "[0,68][113]|"},
+        // characters beyond ASCII are no PC keys; bytes that are no UTF-8 are dropped
+        {"division sign (CP437 246)", "\xc3\xb7", "|"},
+        {"superscript n (CP437 252)", "\xe2\x81\xbf", "|"},
+        {"e acute", "\xc3\xa9", "|"},
+        {"box line", "\xe2\x94\x80", "|"},
+        {"emoji", "\xf0\x9f\x98\x80", "|"},
+        {"Latin-1 bytes", "\xe9\xf7", "|"},
+        {"8-bit Alt", "\xe1" "a", "[97]|"},
+        {"a stray continuation byte", "\x80z", "[122]|"},
+        {"an overlong form", "\xc0\xaf" "b", "[98]|"},
+        {"a cut character waits, then goes", "\xc3", "|"},
+        {"a cut character and a key", "\xe2\x94" "c", "[99]|"},
+        {"C1 control (UTF-8)", "\xc2\x85", "|"},
+        // the terminal's answers
+        {"device attributes with sixel", "\x1b[?62;4;6;22c", "[DA sixel]|"},
+        {"device attributes without", "\x1b[?1;2c", "[DA]|"},
+        {"device attributes 64 is not 4", "\x1b[?64;22c", "[DA]|"},
+        {"the cells' size", "\x1b[6;20;10t", "[cell 10x20]|"},
+        {"the picture protocol took the picture", "\x1b_Gi=31;OK\x1b\\", "[pictures ok]|"},
+        {"the picture protocol refused it", "\x1b_Gi=31;EINVAL:bad\x1b\\", "[pictures no]|"},
+        {"an answer among keys", "a\x1b[?1;2cb", "[97][DA][98]|"},
+        {"a string answer cut short, then keys", "\x1bP1$r", "|[27][80][49][36][114]"},
     };
-    for (const KeyCase& c : cases)
-        EXPECT_EQ(describe(pcKeyOf(c.keyCode, c.value)), describe(c.expected)) << c.name;
+    for (const DecodeCase& c : cases) EXPECT_EQ(decodeAll(c.bytes), c.events) << c.name;
+}
+
+TEST(TerminalKeys, BytesArrivingApartStillMakeOneKey) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decodeAll("", decoder), "|");
+    decoder.feed("\x1b[2", 3);
+    EXPECT_EQ(decoder.next(false).kind, TerminalEvent::Kind::None);
+    EXPECT_TRUE(decoder.holding());
+    EXPECT_EQ(decodeAll("1~", decoder), "[0,68]|");
+    decoder.feed("\xc3", 1);
+    EXPECT_EQ(decoder.next(false).kind, TerminalEvent::Kind::None);
+    EXPECT_EQ(decodeAll("\xa9" "d", decoder), "[100]|");
+}
+
+// Where terminfo gives a key another sequence, terminfo's wins.
+TEST(TerminalKeys, TerminfoSequencesComeFirst) {
+    KeyDecoder decoder;
+    decoder.addSequence("\x1bOx", ext(68));   // the VT100's F10
+    decoder.addSequence("\x1b[25~", ext(62));  // some terminal's F4
+    decoder.addSequence("q", ext(60));         // not a sequence: ignored
+    EXPECT_EQ(decodeAll("\x1bOx", decoder), "[0,68]|");
+    EXPECT_EQ(decodeAll("\x1b[25~", decoder), "[0,62]|");
+    EXPECT_EQ(decodeAll("\x1b[21~", decoder), "[0,68]|");
+    EXPECT_EQ(decodeAll("q", decoder), "[113]|");
 }
 
 struct EscapeCase {
@@ -220,18 +308,21 @@ TEST(TerminalScreen, BlinkingBlanksDoNotNeedToBlink) {
     EXPECT_FALSE(composed().anyBlinking);
 }
 
-TEST(TerminalScreen, FortyColumnTextTakesTwoTerminalCellsACell) {
+// A 40-column screen takes 40 terminal cells, so that its words read as words.
+TEST(TerminalScreen, FortyColumnTextTakesOneTerminalCellACell) {
     kvtest::freshRunTime();
     pc::setVideoMode(1);
-    put(3, 39, 'Z', 0x2F);
+    put(3, 38, 'Z', 0x2F);
+    put(3, 39, 'q', 0x2F);
     pc::setCursorShape(6, 7);
     pc::setCursorPosition(4, 10);
     const TerminalScreen& screen = composed();
-    EXPECT_EQ(screen.cells[3][78], (TerminalCell{U'Z', 15, 2, false}));
-    EXPECT_EQ(screen.cells[3][79], (TerminalCell{U' ', 15, 2, false}));
+    EXPECT_EQ(screen.columns, 40);
+    EXPECT_EQ(screen.cells[3][38], (TerminalCell{U'Z', 15, 2, false}));
+    EXPECT_EQ(screen.cells[3][39], (TerminalCell{U'q', 15, 2, false}));
     EXPECT_TRUE(screen.cursorShown);
     EXPECT_EQ(screen.cursorRow, 4);
-    EXPECT_EQ(screen.cursorColumn, 20);
+    EXPECT_EQ(screen.cursorColumn, 10);
 }
 
 TEST(TerminalScreen, HiddenCursorShapeHidesTheCursor) {
@@ -268,45 +359,120 @@ void fillDots(int top, int left, int height, int width, int colour) {
         for (int x = left; x < left + width; ++x) pc::writeDot(y, x, colour);
 }
 
-TEST(TerminalScreen, FourColourCharacterTakesTheLeftCellAndABlank) {
+// The 320-dot mode takes one terminal cell a cell, as its 40-column text does:
+// its words read as words, its figures are Braille at that scale.
+TEST(TerminalScreen, FourColourCharacterTakesOneCell) {
     fourColourMode();
     put(3, 5, 'A', 2);
+    put(3, 6, 'b', 2);
     const TerminalScreen& screen = composed();
-    EXPECT_EQ(screen.cells[3][10], (TerminalCell{U'A', 5, 1, false}));
-    EXPECT_EQ(screen.cells[3][11], (TerminalCell{U' ', 1, 1, false}));
+    EXPECT_EQ(screen.columns, 40);
+    EXPECT_EQ(screen.cells[3][5], (TerminalCell{U'A', 5, 1, false}));
+    EXPECT_EQ(screen.cells[3][6], (TerminalCell{U'b', 5, 1, false}));
+    EXPECT_EQ(screen.cells[3][7], (TerminalCell{U' ', 1, 1, false}));
     EXPECT_EQ(screen.cells[0][0].background, 1);
 }
 
-TEST(TerminalScreen, FourColourDotsAreBrailleOfTwoByTwoDots) {
+TEST(TerminalScreen, FourColourDotsAreBrailleOfFourByTwoDots) {
     fourColourMode();
-    const int top = 8 * 2, left = 8 * 6;           // cell (2, 6): terminal cells 12 and 13
-    pc::writeDot(top, left, 1);                     // block (0, 0) of the left half: dot 1
-    pc::writeDot(top + 7, left + 7, 3);             // block (3, 1) of the right half: dot 8
-    pc::writeDot(top + 4, left + 5, 3);             // block (2, 0) of the right half: dot 3
-    const TerminalScreen& screen = composed();
-    EXPECT_EQ(screen.cells[2][12], (TerminalCell{U'\u2801', 3, 1, false}));
-    EXPECT_EQ(screen.cells[2][13], (TerminalCell{U'\u2884', 7, 1, false}));
+    const int top = 8 * 2, left = 8 * 6;  // cell (2, 6)
+    pc::writeDot(top, left, 1);           // block (0, 0): dot 1
+    pc::writeDot(top + 7, left + 7, 3);   // block (3, 1): dot 8
+    pc::writeDot(top + 4, left + 5, 3);   // block (2, 1): dot 6
+    EXPECT_EQ(composed().cells[2][6], (TerminalCell{U'\u28A1', 7, 1, false}));
 }
 
-TEST(TerminalScreen, FourColourHalfTakesTheColourOfMostOfItsDots) {
+TEST(TerminalScreen, FourColourCellTakesTheColourOfMostOfItsDots) {
     fourColourMode();
     fillDots(0, 0, 2, 4, 2);  // eight magenta dots
     fillDots(7, 0, 1, 2, 3);  // two grey ones
     const TerminalCell& cell = composed().cells[0][0];
-    EXPECT_EQ(cell.ch, U'\u2800' + 0x01 + 0x08 + 0x40);
+    EXPECT_EQ(cell.ch, U'\u2800' + 0x01 + 0x40);
     EXPECT_EQ(cell.foreground, 5);
 }
 
-TEST(TerminalScreen, FourColourBlocksAndLinesStayDotsSoTheyJoinUp) {
+TEST(TerminalScreen, FourColourLineCharactersJoinAsCharacters) {
     fourColourMode();
-    fillDots(8, 0, 8, 8, 1);  // a full cell: the font's block character
-    put(2, 0, 0xC4, 1);       // a horizontal line character
+    put(2, 0, 0xC4, 1);
+    put(2, 1, 0xC4, 1);
     const TerminalScreen& screen = composed();
-    EXPECT_EQ(screen.cells[1][0].ch, U'\u28FF');
-    EXPECT_EQ(screen.cells[1][1].ch, U'\u28FF');
-    EXPECT_NE(screen.cells[2][0].ch, pc::cp437ToUnicode(0xC4));
-    EXPECT_EQ(screen.cells[2][0].ch, screen.cells[2][1].ch);  // both halves of the line drawn alike
-    EXPECT_NE(screen.cells[2][1].ch, U' ');
+    EXPECT_EQ(screen.cells[2][0].ch, pc::cp437ToUnicode(0xC4));
+    EXPECT_EQ(screen.cells[2][1].ch, pc::cp437ToUnicode(0xC4));
+}
+
+// --- what Braille would blur -----------------------------------------------------
+
+void twoColourMode() {
+    kvtest::freshRunTime();
+    pc::setVideoMode(6);
+    pc::setBackgroundColour(15);
+}
+
+void drawCaret(int top, int left) {
+    const char* caret[] = {"...#...", "..###..", ".##.##.", "##...##"};
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 7; ++c)
+            if (caret[r][c] == '#') pc::writeDot(top + r, left + c, 1);
+}
+
+void drawBox(int top, int left, int bottom, int right) {
+    for (int x = left; x <= right; ++x) pc::writeDot(top, x, 1), pc::writeDot(bottom, x, 1);
+    for (int y = top; y <= bottom; ++y) pc::writeDot(y, left, 1), pc::writeDot(y, right, 1);
+}
+
+int markedCount(const TerminalScreen& screen) {
+    int count = 0;
+    for (const auto& row : screen.cells)
+        for (const TerminalCell& cell : row) count += cell.marked;
+    return count;
+}
+
+// The answer sheet's pointer and the box around the current question's number,
+// as the sheet draws them: the pointer shows as a marked triangle, the boxed
+// number as marked cells. Shapes that are neither stay as they were.
+TEST(TerminalScreen, BraillePointerAndLabelBoxCannotBeMissed) {
+    twoColourMode();
+    put(5, 3, '1', 1);
+    drawBox(38, 22, 48, 41);  // around cells (5, 3) and (5, 4)
+    drawCaret(49, 24);        // under the box, in cell (6, 3)
+    const TerminalScreen& screen = composed();
+    EXPECT_EQ(screen.cells[5][3], (TerminalCell{U'1', 15, 0, false, true}));
+    EXPECT_TRUE(screen.cells[5][4].marked);
+    EXPECT_EQ(screen.cells[6][3].ch, U'\u25B2');
+    EXPECT_TRUE(screen.cells[6][3].marked);
+    EXPECT_EQ(markedCount(screen), 3);
+
+    twoColourMode();
+    drawBox(38, 22, 48, 41);       // a box with no character inside
+    drawBox(60, 100, 140, 300);    // a frame, not a label's box
+    put(10, 20, 'Q', 1);
+    drawCaret(100, 400);
+    pc::writeDot(101, 399, 1);     // something beside the caret: not the pointer
+    EXPECT_EQ(markedCount(composed()), 0);
+}
+
+// A line just under a row of characters is their underline, and no longer
+// blurs into the border below it.
+TEST(TerminalScreen, UnderlineUnderTextIsTheTextsNotTheRowBelows) {
+    twoColourMode();
+    put(3, 17, '3', 1);
+    put(3, 18, '0', 1);
+    for (int x = 134; x <= 168; ++x) pc::writeDot(32, x, 1);  // the underline, top dot row of row 4
+    for (int x = 0; x < 640; ++x) pc::writeDot(35, x, 1);     // a border in row 4
+    const TerminalScreen& screen = composed();
+    for (int column = 16; column <= 21; ++column) EXPECT_TRUE(screen.cells[3][column].underlined) << column;
+    EXPECT_FALSE(screen.cells[3][15].underlined);
+    EXPECT_FALSE(screen.cells[3][22].underlined);
+    EXPECT_EQ(screen.cells[4][18].ch, screen.cells[4][40].ch);  // the border alone, as beside the underline
+
+    // The bottom of a circle joins its sides: no underline.
+    twoColourMode();
+    put(5, 7, 'A', 1);
+    for (int x = 52; x <= 66; ++x) pc::writeDot(48, x, 1);
+    pc::writeDot(47, 51, 1);
+    pc::writeDot(47, 67, 1);
+    EXPECT_FALSE(composed().cells[5][7].underlined);
+    EXPECT_NE(composed().cells[6][7].ch, U' ');
 }
 
 // --- kvplay in tmux ----------------------------------------------------------------
@@ -358,14 +524,17 @@ public:
         bool outputToFile = false; // kvplay's standard output into the file "stdout"
         std::string environment;   // more VAR=value words for kvplay
         bool withSectionMenu = true;
+        std::string base;          // the course to play, instead of the small one
     };
 
     explicit TmuxSession(const Start& start) : directory_(kvtest::makeTempDirectory()) {
-        const std::string base = writeCourse(directory_, start.withSectionMenu);
+        const std::string base = start.base.empty() ? writeCourse(directory_, start.withSectionMenu) : start.base;
         const std::string d = directory_;
         kvtest::writeFile(d + "/run.sh",
                           "#!/bin/sh\n"
                           "ulimit -c 0\n"
+                          "trap true INT\n"  // Ctrl-C in the pane reaches this shell too: it must live to tell
+
                           "stty -g > " + d + "/stty.before\n"
                           "sh -c 'echo $$ > " + d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 TERM=" + terminalType() +
                               " " + start.environment + " " + KV_PLAYER + " " + start.options + " " + base + " 2> " + d +
@@ -425,6 +594,13 @@ private:
     std::string directory_;
     std::string tmux_;
 };
+
+// The course the build makes, beside the player, when it is there.
+std::string builtCourse() {
+    std::string player = KV_PLAYER;
+    const std::string course = player.substr(0, player.rfind('/') + 1) + "KV12/KV12";
+    return ::access((course + ".FRM").c_str(), R_OK) == 0 ? course : "";
+}
 
 constexpr const char* kHeading = "Quorvane - No. 4";
 constexpr const char* kForm = "Test Form KV12 - 2";
@@ -556,10 +732,216 @@ TEST_F(TerminalRun, SmallTerminalAsksToBeEnlargedAndGoesOnWhenItIs) {
     start.width = 60;
     start.height = 20;
     TmuxSession session(start);
-    ASSERT_TRUE(session.waitForText(0, 0, "Please enlarge the terminal to 80 x 25 (now 60 x 20).")) << session.screen();
+    ASSERT_TRUE(session.waitForText(0, 0, "Please enlarge the terminal to 80 x 24 (now 60 x 20).")) << session.screen();
+    EXPECT_EQ(session.row(1), "To quit: F10, or Esc then 0, or Ctrl-C.");
+    session.keys("1 Enter");  // unseen: dropped
     session.tmux("resize-window -t kv -x 80 -y 25");
     EXPECT_TRUE(session.waitForText(1, 15, kHeading)) << session.screen();
     EXPECT_TRUE(session.waitForText(4, 5, "1  Practise one section")) << session.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(TmuxSession::from(session.row(8), 5), "Your choice:");  // still the main menu
+}
+
+// Too small to show the screen, the terminal still takes the keys that end
+// the program, as its notice says.
+TEST_F(TerminalRun, SmallTerminalStillEndsByTheKeysItsNoticeNames) {
+    const struct {
+        const char* keys;
+        const char* status;
+    } cases[] = {{"F10", "0"}, {"Escape 0", "0"}, {"C-c", "130"}};  // 128 + SIGINT
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TmuxSession::Start start;
+        start.width = 79;
+        start.height = 23;
+        TmuxSession session(start);
+        ASSERT_TRUE(session.waitForText(0, 0, "Please enlarge the terminal to 80 x 24 (now 79 x 23).")) << session.screen();
+        session.keys(c.keys);
+        ASSERT_TRUE(session.waitForEnd()) << session.screen();
+        EXPECT_EQ(session.status(), c.status);
+        expectGivenBack(session);
+    }
+}
+
+// 80 x 24 plays: the blank bottom row goes. A larger terminal has the screen
+// in its middle.
+TEST_F(TerminalRun, ScreenPlaysInEightyByTwentyFourAndStandsInTheMiddleOfLargerOnes) {
+    const struct {
+        int width, height;
+        int top, left;  // where the screen's row 0, column 0 stand
+    } cases[] = {{80, 24, 0, 0}, {80, 25, 0, 0}, {100, 30, 2, 10}, {81, 26, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        TmuxSession::Start start;
+        start.width = c.width;
+        start.height = c.height;
+        TmuxSession session(start);
+        ASSERT_TRUE(session.waitForText(c.top + 8, c.left + 5, "Your choice:")) << session.screen();
+        EXPECT_EQ(TmuxSession::from(session.row(c.top + 1), c.left + 15), kHeading);
+        EXPECT_EQ(TmuxSession::from(session.row(c.top + 2), c.left + 30), kForm);
+        session.keys("2 Enter");
+        ASSERT_TRUE(session.waitForText(c.top + 23, c.left + 40, "WHEN YOU ARE DONE, PRESS F4.")) << session.screen();
+        EXPECT_EQ(TmuxSession::from(session.row(c.top + 1), c.left + 30).substr(0, 19), "SECTION I -- VERBAL");
+        session.keys("F10");
+        ASSERT_TRUE(session.waitForEnd()) << session.screen();
+        EXPECT_EQ(session.status(), "0");
+    }
+}
+
+TEST_F(TerminalRun, GrowingTheTerminalRedrawsTheScreenWhole) {
+    TmuxSession::Start start;
+    start.height = 24;
+    TmuxSession session(start);
+    ASSERT_TRUE(session.waitForText(8, 5, "Your choice:")) << session.screen();
+    session.tmux("resize-window -t kv -x 90 -y 29");
+    EXPECT_TRUE(session.waitForText(2 + 8, 5 + 5, "Your choice:")) << session.screen();
+    EXPECT_EQ(TmuxSession::from(session.row(2 + 1), 5 + 15), kHeading);
+    EXPECT_EQ(session.row(1), "");  // nothing left where the screen stood
+}
+
+// Whatever the terminal's type says, the function keys' common sequences are
+// the function keys (tmux sends its own forms, not the VT100's).
+TEST_F(TerminalRun, FunctionKeysWorkWhateverTheTerminalTypeSays) {
+    for (const char* type : {"vt100", "vt220", "xterm", "linux", "rxvt"}) {
+        if (!succeeds(std::string("infocmp ") + type)) continue;
+        SCOPED_TRACE(type);
+        TmuxSession::Start start;
+        start.environment = std::string("TERM=") + type;
+        TmuxSession session(start);
+        ASSERT_TRUE(session.waitForText(8, 5, "Your choice:")) << session.screen();
+        session.keys("2 Enter");
+        ASSERT_TRUE(session.waitForText(23, 40, "WHEN YOU ARE DONE, PRESS F4.")) << session.screen();
+        session.keys("F4");
+        ASSERT_TRUE(session.waitForText(1, 30, "SECTION II -- ANALYTICAL")) << session.screen();
+        session.keys("F10");
+        ASSERT_TRUE(session.waitForEnd()) << session.screen();
+        EXPECT_EQ(session.status(), "0");
+    }
+}
+
+// Characters a PC keyboard does not type, and bytes that are no UTF-8, are
+// dropped: the run goes on. ÷ is CP437 246 and would be F10 to the course,
+// ⁿ (252) F4, which hands the section in.
+TEST_F(TerminalRun, KeysBeyondAsciiAndBrokenBytesAreDroppedAndTheRunGoesOn) {
+    TmuxSession session({});
+    ASSERT_TRUE(session.waitForText(8, 5, "Your choice:")) << session.screen();
+    session.keys("-l '÷é'");
+    session.keys("-H ff fe");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.keys("-H e9");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.keys("-H f7");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(session.ended()) << session.file("stderr");
+    session.keys("2 Enter");
+    ASSERT_TRUE(session.waitForText(23, 40, "WHEN YOU ARE DONE, PRESS F4.")) << session.screen();
+    session.keys("-l 'ⁿ÷é'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(TmuxSession::from(session.row(1), 30).substr(0, 19), "SECTION I -- VERBAL") << session.screen();
+    EXPECT_FALSE(session.ended());
+    session.keys("F10");
+    ASSERT_TRUE(session.waitForEnd()) << session.screen();
+    EXPECT_EQ(session.status(), "0");
+    EXPECT_EQ(session.file("stderr"), "");
+}
+
+// Ctrl-S is no stop of the terminal's output while the course runs, and the
+// terminal's flow control is as it was after.
+TEST_F(TerminalRun, CtrlSDoesNotFreezeTheScreen) {
+    TmuxSession session({});
+    ASSERT_TRUE(session.waitForText(8, 5, "Your choice:")) << session.screen();
+    session.keys("C-s");
+    session.keys("1 Enter");
+    EXPECT_TRUE(session.waitForText(6, 5, "1  Section I")) << session.screen();
+    session.keys("C-q F10");
+    ASSERT_TRUE(session.waitForEnd()) << session.screen();
+    expectGivenBack(session);
+}
+
+// A terminal that cannot place the cursor, or a type terminfo does not know,
+// is refused before anything is sent to it.
+TEST_F(TerminalRun, TerminalsThatCannotShowTheCourseAreRefusedWithAReason) {
+    const struct {
+        const char* type;
+        const char* reason;
+    } cases[] = {
+        {"dumb", "kvplay: the terminal type \"dumb\" cannot move the cursor (terminfo gives it no cursor addressing)"},
+        {"kvtest-nonesuch", "kvplay: the terminal type \"kvtest-nonesuch\" is not known to terminfo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        TmuxSession::Start start;
+        start.options = "--host=terminal";
+        start.environment = std::string("TERM=") + c.type;
+        TmuxSession session(start);
+        ASSERT_TRUE(session.waitForEnd()) << session.screen();
+        EXPECT_EQ(session.status(), "2");
+        const std::string error = session.file("stderr");
+        EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+        EXPECT_NE(error.find("--host=headless"), std::string::npos) << error;
+        EXPECT_NE(error.find("--host=window"), std::string::npos) << error;
+        EXPECT_EQ(error.find("LeakSanitizer"), std::string::npos) << error;
+        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+        expectGivenBack(session);
+        EXPECT_EQ(session.screen().find_first_not_of(" \n"), std::string::npos) << session.screen();
+    }
+}
+
+// In Braille the sheet's pointer is a marked triangle and the current
+// question's number stands out (reverse video).
+TEST_F(TerminalRun, AnswerSheetPointerAndCurrentQuestionStandOut) {
+    TmuxSession::Start start;
+    start.base = builtCourse();
+    if (start.base.empty()) GTEST_SKIP() << "the course is not built: no answer sheet picture";
+    start.options = "--clock=virtual";
+    TmuxSession session(start);
+    ASSERT_TRUE(session.waitForText(4, 36, "MAIN MENU")) << session.screen();
+    session.keys("2 Enter");
+    ASSERT_TRUE(session.waitForText(23, 40, "WHEN YOU ARE DONE, PRESS F4.")) << session.screen();
+    const auto pointerColumn = [&] {
+        const std::string row = session.row(6);
+        const std::size_t at = row.find("\u25B2");
+        if (at == std::string::npos) return -1;
+        // Columns, not bytes: every character before it is one column.
+        int column = 0;
+        for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+        return column;
+    };
+    EXPECT_TRUE(session.waitFor([&] { return pointerColumn() == 3; })) << session.screen();  // under the number
+    EXPECT_NE(TmuxSession::rowOf(session.screen(true), 5).find("\x1b[7m1"), std::string::npos) << session.screen(true);
+    session.keys("Space");
+    EXPECT_TRUE(session.waitFor([&] { return pointerColumn() == 7; })) << session.screen();  // under A
+    session.keys("F10");
+    ASSERT_TRUE(session.waitForEnd());
+}
+
+// The practice mode's explanations are 40-column screens: they stand in 40
+// terminal columns in the middle and read as words, not "C o l u m n".
+TEST_F(TerminalRun, FortyColumnExplanationReadsAsWords) {
+    TmuxSession::Start start;
+    start.base = builtCourse();
+    if (start.base.empty()) GTEST_SKIP() << "the course is not built";
+    start.options = "--clock=virtual";
+    TmuxSession session(start);
+    const auto shows = [&](const std::string& text) {
+        return session.waitFor([&] { return session.screen().find(text) != std::string::npos; });
+    };
+    ASSERT_TRUE(session.waitForText(4, 36, "MAIN MENU")) << session.screen();
+    session.keys("1 Enter");
+    ASSERT_TRUE(shows("PRACTICE: choose a section")) << session.screen();
+    session.keys("3 Enter");
+    ASSERT_TRUE(session.waitForText(1, 30, "SECTION III -- QUANTITATIVE")) << session.screen();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // keys typed ahead of the sheet's question are thrown away
+    session.keys("A Enter");
+    ASSERT_TRUE(shows("ENTER to see the")) << session.screen();
+    session.keys("Enter");
+    ASSERT_TRUE(session.waitForText(1, 20, " Column A: add the three numbers, then")) << session.screen();
+    EXPECT_EQ(session.row(1).find_first_not_of(' '), 21u);
+    EXPECT_EQ(TmuxSession::trim(TmuxSession::from(session.row(5), 20)), "     72 \u00F7 3 = 24");
+    EXPECT_EQ(TmuxSession::trim(TmuxSession::from(session.row(23), 20)), "   Press ENTER or a new question number.");
+    session.keys("F10");
+    ASSERT_TRUE(session.waitForEnd());
+    EXPECT_EQ(session.status(), "0");
 }
 
 TEST_F(TerminalRun, MessagesOfTheRunTimeShowOnTheScreenAtTheCursor) {

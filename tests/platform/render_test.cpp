@@ -541,6 +541,57 @@ TEST_F(PrintScreen, AnUnwritablePrinterWarnsOnceAndTheRunGoesOn) {
     EXPECT_EQ(kvtest::readFileText(printer), "fine\n" + blankLines(24) + "\f");
 }
 
+// The printer is never a file the run reads: a printer path that names the
+// frame file, by any of its names, gets one warning and the file is untouched.
+TEST_F(PrintScreen, NeverPrintsOntoAFileTheRunHasRead) {
+    const std::string frames = directory + "/COURSE.FRM";
+    kvtest::writeFile(frames, "frame text\x1a");
+    const int handle = openFile(frames.c_str());
+    ASSERT_GE(handle, 0);
+    ::symlink(frames.c_str(), (directory + "/link.txt").c_str());
+    for (const std::string& name : {frames, directory + "/link.txt", directory + "/./COURSE.FRM"}) {
+        SCOPED_TRACE(name);
+        setPrinterPath(name.c_str());
+        putText(0, 0, "page", 7);
+        CapturedStandardError captured;
+        printScreen();
+        const std::string warning = captured.text();
+        EXPECT_EQ(warning, "kvplay: print screen: will not write " + name + ": a file the course reads\n");
+        EXPECT_EQ(kvtest::readFileText(frames), "frame text\x1a");
+    }
+    // Once the file is gone, a new file (which the system may give the same
+    // identity) is a printer like any other.
+    closeFile(handle);
+    ::unlink(frames.c_str());
+    ::unlink((directory + "/link.txt").c_str());
+    const std::string other = directory + "/other.txt";
+    setPrinterPath(other.c_str());
+    printScreen();
+    EXPECT_EQ(kvtest::readFileText(other), "page\n" + blankLines(24) + "\f");
+}
+
+// Names from outside reach standard error with their control bytes (C0, DEL,
+// C1 and bytes that are not UTF-8) written as \xNN, the rest as it stands.
+TEST(FileWarnings, ControlBytesOfANameAreShownEscaped) {
+    const struct {
+        std::string path;
+        std::string shown;
+    } cases[] = {
+        {"/tmp/KV12.TXT", "/tmp/KV12.TXT"},
+        {"/tmp/K\x1b[2J.\n\r\x7f", "/tmp/K\\x1B[2J.\\x0A\\x0D\\x7F"},
+        {"/tmp/caf\xc3\xa9/x", "/tmp/caf\xc3\xa9/x"},           // UTF-8 stays
+        {"/tmp/\xc2\x9b" "31m", "/tmp/\\xC2\\x9B31m"},         // C1 CSI, encoded
+        {"/tmp/\x9b" "31m\xe9", "/tmp/\\x9B31m\\xE9"},         // lone bytes
+        {"/tmp/\xe2\x82", "/tmp/\\xE2\\x82"},                  // a sequence cut off
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        CapturedStandardError captured;
+        warnAboutFile("doing", c.path.c_str(), "why");
+        EXPECT_EQ(captured.text(), "kvplay: doing " + c.shown + ": why\n");
+    }
+}
+
 // A picture that cannot be made (here its name would be too long for the file
 // system) still leaves the text printed, with one warning.
 TEST_F(PrintScreen, APictureThatCannotBeWrittenWarnsAndKeepsTheText) {
