@@ -151,10 +151,12 @@ private:
             rows = std::move(again);
             return true;
         }
-        diagnostics_.error(text.where, what + ": no room for the heading \"" + heading +
-                                           "\": leave the right end of the first row free (" + std::to_string(width + kHeadingGap) +
-                                           " cells), or a row for it above the text");
-        return false;
+        // Until the text is shortened by a row, the frame goes without its
+        // heading; the build says so.
+        out_.warnings.push_back(course::describe(text.where) + ": warning: " + what + ": no room for the heading \"" +
+                                heading + "\": leave the right end of the first row free (" +
+                                std::to_string(width + kHeadingGap) + " cells), or a row for it above the text");
+        return true;
     }
 
     void section(const Section& s) {
@@ -287,6 +289,7 @@ bool compileCourse(const course::Course& course, const course::CourseSettings& s
                    course::Diagnostics& diagnostics) {
     const std::size_t before = diagnostics.count();
     out.frames.clear();
+    out.warnings.clear();
     out.bytes = {settings.highlightMark, settings.frameTerminator};
     out.settings = settings.record;
     Compiler(course, out, diagnostics).run();
