@@ -175,16 +175,18 @@ Block missingGroupBlock(Group::Form form, int first, int last) {
     return b;
 }
 
-Rendered groupHeading(const Group& g, double width) {
-    const std::string words = g.title.present() ? g.title.plain() : words::groupHeading(g);
-    Rendered r = para(words, width, "gh", st::kBold);
+Rendered groupHeading(const Group& g, double width, Warnings& faults) {
+    std::string fault;
+    const std::string words = words::headingOf(g, fault);
+    if (!fault.empty()) faults.push_back(course::describe(g.title.where) + ": error: " + fault);
+    Rendered r = para(typeset(words), width, "gh", st::kBold);
     r.height += st::kPartGap;
     return r;
 }
 
 Block setBlock(const Group& g, Warnings& warnings) {
     const double width = st::kColumnWidth;
-    Rendered r = groupHeading(g, width);
+    Rendered r = groupHeading(g, width, warnings);
     const Rendered text = renderText(g.text, width);
     r.html += text.html;
     r.height += text.height;
@@ -196,7 +198,7 @@ Block setBlock(const Group& g, Warnings& warnings) {
 
 Block displayBlock(const Group& g, Warnings& warnings) {
     const double width = st::kContentWidth;
-    Rendered r = groupHeading(g, width);
+    Rendered r = groupHeading(g, width, warnings);
     const Rendered d = drawDisplay(g, width, warnings);
     r.html += "<div class=\"dispbody\">" + d.html + "</div>";
     r.height += d.height;
@@ -211,7 +213,12 @@ Block displayBlock(const Group& g, Warnings& warnings) {
 bool passageIsWide(const Group& g) {
     double widest = 0;
     for (const auto& p : g.text.paragraphs)
-        for (const auto& l : p.lines) widest = std::max(widest, textWidth(printable(l.text), st::kBody));
+        for (const auto& l : p.lines) {
+            const std::string line = typeset(printable(l.text));
+            const int lead = leadingBlanks(line);
+            widest = std::max(widest, (lead > 0 ? st::kPassageIndent : 0) +
+                                          textWidth(std::string_view(line).substr(static_cast<std::size_t>(lead)), st::kBody));
+        }
     return widest > st::kColumnWidth - st::kLineNumberGutter;
 }
 
@@ -226,24 +233,31 @@ Block passageBlock(const Group& g, Warnings& warnings) {
     b.open = "<div class=\"blk psg\" data-passage=\"" + range(g.first, g.last) + "\">";
     b.close = "</div>";
     const double width = blockWidth(b.wide) - st::kLineNumberGutter;
-    b.pieces.push_back(groupHeading(g, width));
+    b.pieces.push_back(groupHeading(g, width, warnings));
     int counted = 0;
-    auto row = [&](const std::string& text) {
+    auto row = [&](const std::string& line) {
+        // However many blanks the source indents a paragraph's first line by,
+        // it prints with the one paragraph indent of every passage.
+        const int lead = leadingBlanks(line);
+        const std::string text = line.substr(static_cast<std::size_t>(lead));
+        const double indent = lead > 0 ? st::kPassageIndent : 0;
         std::string mark;
         if (!text.empty()) {
             ++counted;
             if (counted == 1) mark = "Line";
             else if (counted % 5 == 0) mark = std::to_string(counted);
         }
-        if (textWidth(text, st::kBody) > width)
+        if (indent + textWidth(text, st::kBody) > width)
             warnings.push_back(course::describe(g.where) + ": warning: line " + std::to_string(counted) +
                                " of this passage is too long to print on one line; it runs into the margin");
         const std::string number = mark.empty() ? "" : "<span class=\"ln\">" + mark + "</span>";
-        b.pieces.push_back({"<div class=\"pl\">" + number + (text.empty() ? "&#160;" : escape(text)) + "</div>", st::kLine});
+        b.pieces.push_back({std::string(indent > 0 ? "<div class=\"pl pi\">" : "<div class=\"pl\">") + number +
+                                (text.empty() ? "&#160;" : escape(text)) + "</div>",
+                            st::kLine});
     };
     for (const auto& p : g.text.paragraphs) {
         if (p.spaceBefore) row("");
-        for (const auto& l : p.lines) row(printable(l.text));
+        for (const auto& l : p.lines) row(typeset(printable(l.text)));
     }
     for (const auto& f : g.figures) {
         const Rendered fig = drawFigure(f, width, warnings);

@@ -22,6 +22,7 @@ struct Block {
     // A passage may go on in the next column or page between its lines; every
     // other block is one piece and never split.
     bool splittable = false;
+    int unit = 0;  // set by the paginator: blocks read together share a number
     std::vector<Rendered> pieces;
     std::string open, close;  // the HTML around the pieces
 

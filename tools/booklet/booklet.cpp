@@ -1,5 +1,7 @@
 #include "tools/booklet/booklet.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "tools/booklet/html.h"
@@ -17,29 +19,126 @@ int linesOver(const std::vector<Page>& pages, std::size_t allowed) {
     return static_cast<int>(std::ceil(height / style::kLine));
 }
 
+// How thinly a section may be spread: factors of the even share tried, from
+// the even share up, in steps.
+constexpr double kMostSpread = 2.0;
+constexpr double kSpreadStep = 0.02;
+// Units tried one by one when a section's page rule is waived.
+constexpr std::size_t kMostRelaxed = 6;
+
+std::string describeShared(const Block& b) {
+    const std::string range = std::to_string(b.first) + "-" + std::to_string(b.last);
+    return (b.kind == Block::Kind::Passage ? "the passage of questions " : b.kind == Block::Kind::Set ? "the conditions of questions " : "the display of questions ") + range;
+}
+
+// How evenly a layout spreads a section over its `allowed` pages: first the
+// pages left without questions, then the difference between the fullest and
+// the emptiest page.
+struct Evenness {
+    int empty = 0;
+    double range = 0;
+    bool operator<(const Evenness& o) const { return empty != o.empty ? empty < o.empty : range < o.range - 0.5; }
+};
+
+Evenness evenness(const std::vector<Page>& pages, std::size_t allowed) {
+    Evenness e;
+    double most = 0, least = style::kBodyHeight;
+    for (const Page& p : pages) {
+        e.empty += p.empty() ? 1 : 0;
+        most = std::max(most, p.used());
+        least = std::min(least, p.used());
+    }
+    if (pages.size() < allowed) {
+        e.empty += static_cast<int>(allowed - pages.size());
+        least = 0;
+    }
+    e.range = most - least;
+    return e;
+}
+
+// Lays blocks out on the pages of `range`, spread over all of them: the
+// evenest spread that keeps them within the range, leaving the fewest pages
+// without questions; full pages where none does. False, with `error` set,
+// when a block or a unit cannot be placed at all.
+bool spreadOut(const std::vector<Block>& blocks, PageRange range, unsigned relaxed, std::vector<Page>& pages,
+               std::string& error) {
+    const std::size_t allowed = static_cast<std::size_t>(range.last - range.first + 1);
+    if (!paginate(blocks, range.first, pages, error, {0, 1, relaxed})) return false;
+    if (pages.size() > allowed) return true;
+    Evenness best = evenness(pages, allowed);
+    for (double factor = 1; factor <= kMostSpread; factor += kSpreadStep) {
+        std::vector<Page> tried;
+        std::string ignored;
+        if (!paginate(blocks, range.first, tried, ignored, {range.last, factor, relaxed}) || tried.size() > allowed)
+            continue;
+        const Evenness e = evenness(tried, allowed);
+        if (e < best) pages = std::move(tried), best = e;
+    }
+    return true;
+}
+
+std::string overflow(const std::string& name, PageRange range, const std::vector<Page>& pages) {
+    const std::size_t allowed = static_cast<std::size_t>(range.last - range.first + 1);
+    const Page& over = pages[allowed];
+    const int from = firstQuestionOn(over);
+    return name + " does not fit its pages " + std::to_string(range.first) + " to " + std::to_string(range.last) +
+           ": it needs " + std::to_string(pages.size()) +
+           " pages (each passage, set and display on one page or on two facing pages with its questions), and " +
+           (from > 0 ? "question " + std::to_string(from) : std::string("its end")) + " onwards would print on page " +
+           std::to_string(over.number) + "; shorten the section by about " + std::to_string(linesOver(pages, allowed)) +
+           " lines of two columns";
+}
+
 bool laySection(const course::Section& section, SectionPages& out, std::vector<std::string>& errors, Warnings& warnings) {
     const PageRange range = kSectionPages[static_cast<std::size_t>(section.number - 1)];
     const std::string name = "Section " + std::string(course::romanNumeral(section.number));
     out.section = section.number;
     out.range = range;
-    std::string error;
-    if (!paginate(sectionBlocks(section, warnings), range.first, out.pages, error)) {
-        errors.push_back(section.file + ": error: " + name + ": " + error);
-        return false;
-    }
     const std::size_t allowed = static_cast<std::size_t>(range.last - range.first + 1);
-    const std::vector<Page> laid = out.pages;
+    Warnings notes;
+    const std::vector<Block> blocks = sectionBlocks(section, notes);
+    // The block builder reports through one list; what it marks an error
+    // (a heading in another style) fails the booklet.
+    bool styled = true;
+    for (std::string& n : notes) {
+        if (n.find(": error: ") != std::string::npos) errors.push_back(std::move(n)), styled = false;
+        else warnings.push_back(std::move(n));
+    }
+    if (!styled) return false;
+    std::string error;
+    bool fits = spreadOut(blocks, range, 0, out.pages, error);
+    std::string fault = !fits ? name + ": " + error : out.pages.size() > allowed ? overflow(name, range, out.pages) : "";
+    if (section.pageRuleWaived) {
+        const std::string where = course::describe(section.pageRuleWhere);
+        if (fault.empty()) {
+            warnings.push_back(where + ": warning: " + name + " meets the page rule; remove 'page rule: waived'");
+        } else {
+            // As few units as will do are let across a page turn, the later ones first.
+            const std::vector<const Block*> shared = sharedMaterial(blocks);
+            const unsigned count = static_cast<unsigned>(std::min<std::size_t>(shared.size(), kMostRelaxed));
+            std::vector<unsigned> masks;
+            for (unsigned m = 1; m < (1u << count); ++m) masks.push_back(m);
+            std::stable_sort(masks.begin(), masks.end(), [](unsigned a, unsigned b) {
+                return std::popcount(a) != std::popcount(b) ? std::popcount(a) < std::popcount(b) : a > b;
+            });
+            for (unsigned m : masks) {
+                std::vector<Page> tried;
+                if (!spreadOut(blocks, range, m, tried, error) || tried.size() > allowed) continue;
+                out.pages = std::move(tried);
+                std::string which;
+                for (unsigned u = 0; u < count; ++u)
+                    if (m & (1u << u))
+                        which += std::string(which.empty() ? "" : "; ") + describeShared(*shared[u]);
+                warnings.push_back(where + ": warning: 'page rule: waived': " + name + " prints " + which +
+                                   " across a page turn, because with the rule " + fault);
+                fault.clear();
+                break;
+            }
+        }
+    }
     out.contentPages = static_cast<int>(out.pages.size());
-    if (out.pages.size() > allowed) {
-        const Page& over = out.pages[allowed];
-        const int from = firstQuestionOn(over);
-        errors.push_back(section.file + ": error: " + name + " does not fit its pages " + std::to_string(range.first) +
-                         " to " + std::to_string(range.last) + ": it needs " + std::to_string(out.pages.size()) +
-                         " pages, and " + (from > 0 ? "question " + std::to_string(from) : std::string("its end")) +
-                         " onwards would print on page " + std::to_string(over.number) +
-                         "; shorten the section by about " + std::to_string(linesOver(out.pages, allowed)) +
-                         " lines of two columns");
-        out.pages = laid;
+    if (!fault.empty()) {
+        errors.push_back(section.file + ": error: " + fault);
         return false;
     }
     while (out.pages.size() < allowed) {
@@ -47,7 +146,17 @@ bool laySection(const course::Section& section, SectionPages& out, std::vector<s
         p.number = out.pages.back().number + 1;
         out.pages.push_back(std::move(p));
     }
-    return true;
+    // The only page without questions is the scratch page between Sections
+    // II and III; a complete section that cannot be spread over its pages is
+    // a fault (a draft may well be too short).
+    bool ok = true;
+    for (const Page& p : out.pages)
+        if (p.empty() && section.complete) {
+            errors.push_back(section.file + ": error: " + name + " leaves page " + std::to_string(p.number) +
+                             " without questions; it cannot be spread over its pages");
+            ok = false;
+        }
+    return ok;
 }
 
 std::string blockName(const Block& b) {
@@ -65,7 +174,8 @@ std::string blockName(const Block& b) {
 
 std::string listed(const std::vector<Block>& blocks) {
     std::string s;
-    for (const Block& b : blocks) s += (s.empty() ? "" : ", ") + blockName(b);
+    for (const Block& b : blocks)
+        s += (s.empty() ? "" : ", ") + blockName(b) + " " + std::to_string(static_cast<int>(std::lround(b.height())));
     return s;
 }
 

@@ -216,7 +216,7 @@ Piece words(const Item& item, double width) {
     p.html = std::string("<div class=\"") + (item.verbatim ? "mono" : "t") + "\">";
     for (const std::string& l : item.wordLines) {
         p.height += (item.verbatim ? monoLineCount(l, st::kMono, width) : lineCount(l, st::kBody, width, width)) * st::kLine;
-        p.html += "<div>" + (l.empty() ? std::string("&#160;") : escape(l)) + "</div>";
+        p.html += "<div>" + (l.empty() ? std::string("&#160;") : escape(typeset(l))) + "</div>";
     }
     p.html += "</div>";
     return p;
@@ -306,7 +306,7 @@ Rendered drawDisplay(const course::Group& display, double width, Warnings& warni
         r.height += fig.height + st::kPartGap;
     }
     for (const std::string& note : notes) {
-        const Rendered n = renderWords(note, width, st::kSmallItalic, st::kSmallLine, "note");
+        const Rendered n = renderWords(typeset(note), width, st::kSmallItalic, st::kSmallLine, "note");
         r.html += n.html;
         r.height += n.height;
     }

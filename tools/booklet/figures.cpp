@@ -308,7 +308,7 @@ std::string wordsOf(const course::Text& text) {
     std::string words;
     for (const auto& l : linesOf(text)) {
         if (!words.empty()) words += ' ';
-        words += printable(l.text);
+        words += typeset(printable(l.text));
     }
     return words;
 }
@@ -336,7 +336,7 @@ Rendered drawn(const Figure& f, double width) {
     r.html = "<div class=\"fig\">" + svg;
     r.height = h;
     for (const std::string& c : f.captions) {
-        const Rendered cap = renderWords(printable(c), width, st::kSmallItalic, st::kSmallLine, "cap");
+        const Rendered cap = renderWords(typeset(printable(c)), width, st::kSmallItalic, st::kSmallLine, "cap");
         r.html += cap.html;
         r.height += cap.height;
     }

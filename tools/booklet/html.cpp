@@ -107,7 +107,7 @@ std::string contents(const course::Course& course, const std::array<SectionPages
                                                 : "draft: " + std::to_string(writtenQuestions(sec)) + " of " +
                                                       std::to_string(total) + " written";
         s += "<tr><td>" + escape(sectionName(sec.number) + " \xC2\xB7 " + words::kindTitle(sec.kind)) + "</td><td>" +
-             std::to_string(total) + "</td><td>" + std::to_string(sp.range.first) + "-" + std::to_string(sp.range.last) +
+             std::to_string(total) + "</td><td>" + std::to_string(sp.range.first) + words::kEnDash + std::to_string(sp.range.last) +
              "</td><td>" + escape(status) + "</td></tr>";
     }
     return s + "<tr><td>Answer Key</td><td></td><td>after page 104</td><td></td></tr></table>";
@@ -200,6 +200,7 @@ std::string styleSheet() {
     c += ".miss{padding-left:" + pt(st::kNumberIndent) + ";font-style:italic;color:#444}\n";
     c += ".gh{font-weight:bold;margin-bottom:" + pt(st::kPartGap) + "}\n";
     c += ".psg{padding-left:" + pt(st::kLineNumberGutter) + "}.pl{position:relative;white-space:pre}"
+         ".pl.pi{padding-left:" + pt(st::kPassageIndent) + "}.pi .ln{margin-left:-" + pt(st::kPassageIndent) + "}"
          ".ln{position:absolute;left:-" + pt(st::kLineNumberGutter) + ";width:" + pt(st::kLineNumberGutter - 6) +
          ";text-align:right;font-size:8pt}\n";
     c += ".stitle{font-size:" + pt(st::kSectionTitle.size) + ";line-height:" + pt(st::kSectionTitleLine) +

@@ -13,6 +13,8 @@ namespace st = style;
 constexpr std::size_t kLeastLinesBeforeBreak = 4;
 // A passage across the page starts under other text only if this much of it fits there.
 constexpr double kLeastShareBeforeBreak = 0.5;
+// A page spread thin is still filled to this share of its body.
+constexpr double kLeastShare = 0.3;
 
 std::string describeBlock(const Block& b) {
     const std::string range = std::to_string(b.first) + "-" + std::to_string(b.last);
@@ -83,7 +85,21 @@ void balance(Region& r, double most) {
 struct Paginator {
     std::vector<Page>& pages;
     std::string& error;
+    double limit = st::kBodyHeight;  // how full a page is filled before the next one is begun
     int column = 0;
+    // Spreading a section over its pages: each new page is filled to its
+    // share of what is left, `spread` times the even share.
+    std::vector<double> rest;  // rest[i]: the height of blocks i onwards, columns counted at half
+    std::size_t at = 0;        // the block being placed
+    int lastPage = 0;          // 0: fill every page
+    double spread = 1;
+    bool together = false;  // placing what is read together: on full pages
+
+    double share() const {
+        if (lastPage == 0 || at >= rest.size()) return st::kBodyHeight;
+        const int left = std::max(1, lastPage - pages.back().number + 1);
+        return std::clamp(spread * rest[at] / left, st::kBodyHeight * kLeastShare, st::kBodyHeight);
+    }
 
     Page& page() { return pages.back(); }
     Region* last() { return page().regions.empty() ? nullptr : &page().regions.back(); }
@@ -94,6 +110,7 @@ struct Paginator {
         p.number = pages.back().number + 1;
         pages.push_back(std::move(p));
         column = 0;
+        limit = together ? st::kBodyHeight : share();
     }
 
     Region& columnRegion() {
@@ -104,10 +121,13 @@ struct Paginator {
         return *last();
     }
 
-    double room() {
+    // Room left in the current column, filling the page to `height`.
+    double room(double height) {
         Region& r = columnRegion();
-        return st::kBodyHeight - (page().used() - r.height()) - r.columns[static_cast<std::size_t>(column)].used;
+        return height - (page().used() - r.height()) - r.columns[static_cast<std::size_t>(column)].used;
     }
+
+    bool columnEmpty() { return columnRegion().columns[static_cast<std::size_t>(column)].blocks.empty(); }
 
     void advance() {
         if (column == 0) column = 1;
@@ -149,7 +169,8 @@ struct Paginator {
         const double needed = chain(blocks, i);
         for (int attempt = 0; attempt < 2; ++attempt) {
             balanceLast();
-            const double free = st::kBodyHeight - page().used();
+            // A page filled only to the limit still takes, when it is empty, what a whole page holds.
+            const double free = (page().empty() ? st::kBodyHeight : limit) - page().used();
             if (passage ? b.height() <= free : needed + below <= free) {
                 putWide(std::move(b));
                 return true;
@@ -173,7 +194,7 @@ struct Paginator {
     bool placeColumn(Block b, const std::vector<Block>& blocks, std::size_t i) {
         const double needed = chain(blocks, i);
         for (int tries = 0; tries < 3; ++tries) {
-            const double free = room();
+            const double free = room(columnEmpty() ? st::kBodyHeight : limit);
             if (b.splittable && b.height() > free && free >= needed) {
                 Block rest;
                 splitToFit(b, free, rest);
@@ -226,15 +247,146 @@ int firstQuestionOn(const Page& page) {
     return 0;
 }
 
-bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages, std::string& error) {
+namespace {
+
+// The blocks that must be read together: shared material (a passage, a set,
+// a display), the directions just before it and the questions it serves.
+struct Unit {
+    std::size_t from = 0, to = 0;  // block indices, both included
+};
+
+std::vector<Unit> unitsOf(const std::vector<Block>& blocks) {
+    std::vector<Unit> units;
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const Block& b = blocks[i];
+        const bool shared = b.kind == Block::Kind::Passage || b.kind == Block::Kind::Set || b.kind == Block::Kind::Display;
+        if (!shared || b.first <= 0) continue;
+        Unit u{i, i};
+        while (u.from > 0 && blocks[u.from - 1].kind == Block::Kind::Directions) --u.from;
+        while (u.to + 1 < blocks.size() && blocks[u.to + 1].first >= b.first && blocks[u.to + 1].first <= b.last &&
+               (blocks[u.to + 1].kind == Block::Kind::Question || blocks[u.to + 1].kind == Block::Kind::Missing))
+            ++u.to;
+        units.push_back(u);
+    }
+    return units;
+}
+
+// The pages that hold blocks of unit `tag`.
+std::vector<int> pagesOf(const std::vector<Page>& pages, int tag) {
+    std::vector<int> numbers;
+    for (const Page& p : pages)
+        for (const Block* b : blocksOn(p))
+            if (b->unit == tag) {
+                numbers.push_back(p.number);
+                break;
+            }
+    return numbers;
+}
+
+std::string unitName(const Block& shared) {
+    const std::string range = std::to_string(shared.first) + "-" + std::to_string(shared.last);
+    switch (shared.kind) {
+        case Block::Kind::Passage: return "the passage of questions " + range + " and its questions";
+        case Block::Kind::Set: return "the conditions of questions " + range + " and their questions";
+        default: return "the display of questions " + range + " and its questions";
+    }
+}
+
+std::string pageList(const std::vector<int>& numbers) {
+    std::string s;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        s += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[i]);
+    return s;
+}
+
+// How many fresh pages a unit may be moved on to before the layout gives up:
+// the next page, and the even page after an odd one.
+constexpr int kUnitAttempts = 3;
+
+}  // namespace
+
+std::vector<const Block*> sharedMaterial(const std::vector<Block>& blocks) {
+    std::vector<const Block*> list;
+    for (const Unit& u : unitsOf(blocks))
+        for (std::size_t k = u.from; k <= u.to; ++k)
+            if (blocks[k].kind != Block::Kind::Directions) {
+                list.push_back(&blocks[k]);
+                break;
+            }
+    return list;
+}
+
+bool readTogether(const std::vector<int>& pageNumbers) {
+    if (pageNumbers.size() == 1) return true;
+    return pageNumbers.size() == 2 && pageNumbers[0] % 2 == 0 && pageNumbers[1] == pageNumbers[0] + 1;
+}
+
+bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages, std::string& error,
+              const Spread& spread) {
     pages.clear();
     pages.push_back({});
     pages.back().number = firstPage;
-    Paginator p{pages, error, 0};
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
+    Paginator p{pages, error, st::kBodyHeight, 0, {}, 0, 0, 1, false};
+    p.lastPage = spread.lastPage;
+    p.spread = spread.factor;
+    p.rest.assign(blocks.size() + 1, 0);
+    for (std::size_t i = blocks.size(); i-- > 0;)
+        p.rest[i] = p.rest[i + 1] + (blocks[i].wide ? blocks[i].height() : blocks[i].height() / 2);
+    p.limit = p.share();
+    std::vector<Unit> units;
+    const std::vector<Unit> all = unitsOf(blocks);
+    for (std::size_t u = 0; u < all.size(); ++u)
+        if (u >= 32 || (spread.relaxed & (1u << u)) == 0) units.push_back(all[u]);
+    for (std::size_t u = 0; u < units.size(); ++u)
+        for (std::size_t i = units[u].from; i <= units[u].to; ++i) blocks[i].unit = static_cast<int>(u) + 1;
+    auto place = [&](std::size_t i) {
+        p.at = i;
         Block b = blocks[i];
-        const bool ok = b.wide ? p.placeWide(std::move(b), blocks, i) : p.placeColumn(std::move(b), blocks, i);
-        if (!ok) return false;
+        return b.wide ? p.placeWide(std::move(b), blocks, i) : p.placeColumn(std::move(b), blocks, i);
+    };
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < blocks.size();) {
+        if (next < units.size() && units[next].from == i) {
+            // Lay the unit out where the text has got to; if it would be read
+            // across a page turn, lay it out again from the next page.
+            const Unit unit = units[next++];
+            const int tag = static_cast<int>(next);
+            std::vector<int> spanned;
+            for (int attempt = 0; attempt < kUnitAttempts; ++attempt) {
+                const std::vector<Page> before = pages;
+                const int column = p.column;
+                bool ok = true;
+                // What is read together is set close, on full pages.
+                const double limit = p.limit;
+                p.limit = st::kBodyHeight;
+                p.together = true;
+                for (std::size_t k = unit.from; k <= unit.to && ok; ++k) ok = place(k);
+                p.together = false;
+                p.at = unit.to + 1;
+                p.limit = pages.size() == before.size() ? limit : p.share();
+                if (!ok) return false;
+                spanned = pagesOf(pages, tag);
+                if (readTogether(spanned)) break;
+                pages = before;
+                p.column = column;
+                p.limit = limit;
+                p.at = unit.from;
+                p.balanceLast();
+                p.newPage();
+            }
+            if (!readTogether(spanned)) {
+                std::size_t shared = unit.from;
+                while (blocks[shared].kind == Block::Kind::Directions) ++shared;
+                error = unitName(blocks[shared]);
+                error += " cannot stand on one page or on two facing pages (an even page and the odd page after it);"
+                         " from a fresh page they would print on pages " + pageList(spanned);
+                return false;
+            }
+            i = unit.to + 1;
+            continue;
+        }
+        if (!place(i)) return false;
+        ++i;
     }
     p.balanceLast();
     return true;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/booklet/blocks.h"
+#include "tools/booklet/style.h"
 
 namespace booklet {
 
@@ -37,9 +38,34 @@ struct Page {
     bool empty() const;
 };
 
-// Lays the blocks out on pages numbered from `firstPage`. Fails, with the
-// reason in `error`, when a block cannot be placed at all (taller than a page).
-bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages, std::string& error);
+// Spreading blocks over a range of pages: each page begun is filled to
+// `factor` times the even share of what is left over the pages left up to
+// `lastPage` (a block that needs more still gets a whole page). lastPage 0
+// fills every page.
+struct Spread {
+    int lastPage = 0;
+    double factor = 1;
+    // Units (shared material with its questions, in book order: bit 0 the
+    // first) that may be read across a page turn.
+    unsigned relaxed = 0;
+};
+
+// The shared material of a section's blocks (passages, sets, displays), in
+// book order: what Spread::relaxed counts.
+std::vector<const Block*> sharedMaterial(const std::vector<Block>& blocks);
+
+// Lays the blocks out on pages numbered from `firstPage`, spread as `spread`
+// says. Shared material and its questions are read together: they stand on
+// one page or on two facing pages, never across a page turn; a unit that
+// would is moved on to a fresh page. Fails, with the reason in `error`, when
+// a block cannot be placed at all (taller than a page) or a unit cannot be
+// read together even from a fresh page.
+bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages, std::string& error,
+              const Spread& spread = {});
+
+// Whether pages with these numbers (in order) are seen at once: one page, or
+// an even page and the odd page after it.
+bool readTogether(const std::vector<int>& pageNumbers);
 
 // The first question printed on a page, or 0.
 int firstQuestionOn(const Page& page);

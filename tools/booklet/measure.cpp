@@ -31,7 +31,7 @@ struct Wide {
 constexpr Wide kOtherWidths[] = {
     {0xA0, 250}, {0xA3, 500}, {0xB0, 400}, {0xB1, 549}, {0xB2, 300}, {0xB3, 300}, {0xB7, 250}, {0xBC, 750},
     {0xBD, 750}, {0xD7, 564}, {0xF7, 549}, {0x3C0, 505}, {0x221A, 549}, {0x221E, 713}, {0x2264, 549},
-    {0x2265, 549}, {0x2190, 1000}, {0x2192, 1000},
+    {0x2265, 549}, {0x2190, 1000}, {0x2192, 1000}, {0x2212, 564}, {0x2013, 500}, {0x2014, 1000},
 };
 
 // Accented Latin letters are as wide as their letter: the accent sits above it.

@@ -41,6 +41,7 @@ constexpr double kBlockGap = 12;      // below every block
 constexpr double kBlankWidth = 4;     // one leading blank of a verbatim line
 constexpr double kHang = 12;          // further rows of a long verbatim line
 constexpr double kLineNumberGutter = 26;  // left of a passage's lines
+constexpr double kPassageIndent = 12;     // the first line of a passage's paragraph
 constexpr double kRuleGap = 6;        // a rule under a heading, with its space
 
 // Figures: at most this big beside a question.

@@ -86,7 +86,8 @@ void Svg::path(const std::string& d, Point a, Point b, const char* fill, const c
     include(b);
 }
 
-void Svg::text(Point at, std::string_view words, Font font, Anchor anchor, bool rotated) {
+void Svg::text(Point at, std::string_view source, Font font, Anchor anchor, bool rotated) {
+    const std::string words = typeset(source);
     const double w = textWidth(words, font);
     const char* anchorName = anchor == Anchor::Start ? "start" : anchor == Anchor::Middle ? "middle" : "end";
     body_ += "<text x=\"" + number(at.x) + "\" y=\"" + number(at.y) + "\" font-family=\"" + family(font.face) +

@@ -21,7 +21,7 @@ std::vector<std::string> aboutBooklet() {
         "work. The answer key follows the test, on a page of its own.",
         "Work the test on paper, in this booklet, and record your answers on the answer sheet that the course "
         "shows on the screen. After the test the course scores your answers, shows your strengths and weaknesses by "
-        "type of question, and explains every question you missed. You may also practise one section at a time, "
+        "type of question, and explains every question you missed. You may also practice one section at a time, "
         "untimed, with an explanation after each answer.",
     };
 }
@@ -65,12 +65,12 @@ std::vector<std::string> directions(QuestionType type) {
                     "For a group, it may help to draw a rough diagram of the conditions. For each question, choose "
                     "the best answer."};
         case QuestionType::QuantitativeComparison:
-            return {"Each of Questions 1-15 gives two quantities, one in Column A and one in Column B. Compare "
+            return {"Each of Questions 1\xE2\x80\x93" "15 gives two quantities, one in Column A and one in Column B. Compare "
                     "them and choose",
-                    "Information about one or both quantities is centred above the two columns. A symbol that "
+                    "Information about one or both quantities is centered above the two columns. A symbol that "
                     "appears in both columns stands for the same thing in Column A as in Column B."};
         case QuestionType::DiscreteQuantitative:
-            return {"Each of Questions 16-30 has five answer choices. For each question, solve the problem and "
+            return {"Each of Questions 16\xE2\x80\x93" "30 has five answer choices. For each question, solve the problem and "
                     "choose the best of the answers given."};
         case QuestionType::DataInterpretation:
             break;
@@ -95,7 +95,7 @@ const std::vector<std::string>& comparisonAnswers() {
 }
 
 std::string groupHeading(const course::Group& g) {
-    const std::string range = "Questions " + std::to_string(g.first) + "-" + std::to_string(g.last);
+    const std::string range = "Questions " + std::to_string(g.first) + kEnDash + std::to_string(g.last);
     const std::string one = "Question " + std::to_string(g.first);
     const std::string which = g.first == g.last ? one : range;
     switch (g.form) {
@@ -105,9 +105,30 @@ std::string groupHeading(const course::Group& g) {
     }
 }
 
+std::string headingOf(const course::Group& g, std::string& fault) {
+    fault.clear();
+    const std::string standard = groupHeading(g);
+    if (!g.title.present()) return standard;
+    const std::string title = g.title.plain();
+    const bool one = g.first == g.last;
+    const std::string range = one ? "Question " + std::to_string(g.first)
+                                  : "Questions " + std::to_string(g.first) + "-" + std::to_string(g.last);
+    if (title == range) return standard;
+    const std::string lead = range + (one ? " is based on the following " : " are based on the following ");
+    const std::string refer = range + (one ? " refers to the following " : " refer to the following ");
+    const bool styled = (title.rfind(lead, 0) == 0 || title.rfind(refer, 0) == 0) && title.size() > refer.size() &&
+                        title.back() == '.' && title.find('\n') == std::string::npos;
+    if (!styled) {
+        fault = "the title must read like the standard heading \"" + std::string(standard) +
+                "\" (naming these questions, \"" + range + " refer to the following ...\" or \"... are based on the following ...\", one sentence), or be the range alone";
+        return standard;
+    }
+    return title;
+}
+
 std::string missingQuestions(int first, int last) {
     if (first == last) return "Question " + std::to_string(first) + " is not written yet.";
-    return "Questions " + std::to_string(first) + "-" + std::to_string(last) + " are not written yet.";
+    return "Questions " + std::to_string(first) + kEnDash + std::to_string(last) + " are not written yet.";
 }
 
 std::string missingGroup(course::Group::Form form, int first, int last) {
@@ -115,7 +136,7 @@ std::string missingGroup(course::Group::Form form, int first, int last) {
                        : form == course::Group::Form::Set   ? "The conditions"
                                                             : "The data";
     const std::string which = first == last ? "question " + std::to_string(first)
-                                            : "questions " + std::to_string(first) + "-" + std::to_string(last);
+                                            : "questions " + std::to_string(first) + kEnDash + std::to_string(last);
     const char* verb = form == course::Group::Form::Passage ? " is" : " are";
     return std::string(what) + " for " + which + verb + " not written yet.";
 }

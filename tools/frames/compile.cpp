@@ -1,5 +1,6 @@
 #include "tools/frames/compile.h"
 
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -26,6 +27,21 @@ Text note(const std::string& file, const std::string& words) {
     t.paragraphs.push_back(p);
     return t;
 }
+
+// The cells a laid-out row takes on the screen: every byte one cell, except
+// a highlight mark before one of ) * + , - . : ; < = > ?, which shows none.
+int cellsOf(const std::string& row, unsigned char mark) {
+    int cells = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const bool silent = static_cast<unsigned char>(row[i]) == mark && i + 1 < row.size() &&
+                            std::strchr(")*+,-.:;<=>?", row[i + 1]) != nullptr;
+        cells += silent ? 0 : 1;
+    }
+    return cells;
+}
+
+// Cells kept between an explanation's first row and the question heading beside it.
+constexpr int kHeadingGap = 2;
 
 std::string questionWords(const Section& s, int question) {
     return "question " + std::to_string(question) + " of Section " + course::romanNumeral(s.number);
@@ -58,7 +74,13 @@ private:
         return at->second;
     }
 
-    void frame(int number, const Text& text, const KeepClear* clear) {
+    // Heads the frame with `heading` ("Question 12"): at the right end of its
+    // first row where the row and the figure leave room, else as a row of
+    // its own above the text. The student often reads an explanation long
+    // after working the question, and the analytical and quantitative screens
+    // show no question text (a verbal explanation stands under its question,
+    // number and all).
+    void frame(int number, const Text& text, const KeepClear* clear, const std::string& heading = "") {
         const auto use = useOf(number);
         if (!use) {
             diagnostics_.error(text.where, "frame " + std::to_string(number) + " is not one the course shows");
@@ -72,7 +94,9 @@ private:
         const std::string what = "frame " + std::to_string(number) + " (" + describeUse(*use) + ")";
         std::vector<std::string> rows;
         static const KeepClear kNothing;
-        if (!layOutText(text, place, clear != nullptr ? *clear : kNothing, out_.bytes, what, rows, diagnostics_)) return;
+        const KeepClear& cells = clear != nullptr ? *clear : kNothing;
+        if (!layOutText(text, place, cells, out_.bytes, what, rows, diagnostics_)) return;
+        if (!heading.empty() && !headRows(heading, text, place, cells, what, rows)) return;
         const std::string made = frameText(rows, place);
         if (made.size() > kFrameTextLimit) {
             diagnostics_.error(text.where, what + ": " + std::to_string(made.size()) + " characters; a frame holds " +
@@ -80,6 +104,59 @@ private:
             return;
         }
         out_.frames[number] = made;
+    }
+
+    bool headRows(const std::string& heading, const Text& text, const Place& place, const KeepClear& cells,
+                  const std::string& what, std::vector<std::string>& rows) {
+        const int width = static_cast<int>(heading.size());
+        const int start = place.lastColumn - width + 1;  // right-aligned in the window
+        auto freeAt = [&](int screenRow, int from) {
+            for (int c = from; c <= place.lastColumn; ++c)
+                if (cells.blocked(screenRow, c)) return false;
+            return true;
+        };
+        const int used = rows.empty() ? 0 : cellsOf(rows[0], out_.bytes.highlightMark);
+        if (rows.empty() || (place.column + used + kHeadingGap <= start && freeAt(place.row, start))) {
+            if (rows.empty()) rows.emplace_back();
+            rows[0].append(static_cast<std::size_t>(start - place.column - used), ' ');
+            rows[0] += heading;
+            return true;
+        }
+        // The first row's words wrapped short of it, as around a figure.
+        {
+            KeepClear narrowed = cells;
+            for (int c = start - kHeadingGap; c <= place.lastColumn; ++c) narrowed.add(place.row, c);
+            course::Diagnostics quiet;
+            std::vector<std::string> again;
+            if (freeAt(place.row, start) && layOutText(text, place, narrowed, out_.bytes, what, again, quiet) &&
+                !again.empty() && place.column + cellsOf(again[0], out_.bytes.highlightMark) + kHeadingGap <= start) {
+                rows = std::move(again);
+                rows[0].append(static_cast<std::size_t>(start - place.column - cellsOf(rows[0], out_.bytes.highlightMark)), ' ');
+                rows[0] += heading;
+                return true;
+            }
+        }
+        // A row of its own above the text, when the text still fits under it.
+        Text headed;
+        headed.where = text.where;
+        course::Paragraph line;
+        line.form = course::Paragraph::Form::Verbatim;
+        line.lines.push_back({text.where.line, std::string(static_cast<std::size_t>(start - place.column), ' ') + heading});
+        headed.paragraphs.push_back(line);
+        for (const auto& p : text.paragraphs) headed.paragraphs.push_back(p);
+        headed.paragraphs[1].spaceBefore = false;
+        course::Diagnostics quiet;
+        std::vector<std::string> again;
+        if (freeAt(place.row, start) && layOutText(headed, place, cells, out_.bytes, what, again, quiet)) {
+            rows = std::move(again);
+            return true;
+        }
+        // Until the text is shortened by a row, the frame goes without its
+        // heading; the build says so.
+        out_.warnings.push_back(course::describe(text.where) + ": warning: " + what + ": no room for the heading \"" +
+                                heading + "\": leave the right end of the first row free (" +
+                                std::to_string(width + kHeadingGap) + " cells), or a row for it above the text");
+        return true;
     }
 
     void section(const Section& s) {
@@ -126,26 +203,29 @@ private:
     void analytical(const Section& s, int q, const Question* source) {
         const int f = questionFrame(s.number, q);
         const Text empty;
-        frame(f, orNote(source != nullptr ? source->explanation : empty, s, q), nullptr);
+        const std::string heading = "Question " + std::to_string(q);
+        frame(f, orNote(source != nullptr ? source->explanation : empty, s, q), nullptr, heading);
         if (!course::hasChoiceFrames(s.number, q)) return;
         if (source == nullptr || source->key == 0) {
-            for (int n = 1; n <= 4; ++n) frame(f + n, orNote(empty, s, q), nullptr);
+            for (int n = 1; n <= 4; ++n) frame(f + n, orNote(empty, s, q), nullptr, heading);
             return;
         }
         for (int n = 0; n < course::kLetters; ++n) {
             const char letter = static_cast<char>('A' + n);
             if (letter == source->key) continue;
             frame(choiceFrame(s.number, q, source->key, letter), orNote(source->explainChoice[static_cast<std::size_t>(n)], s, q),
-                  nullptr);
+                  nullptr, heading);
         }
     }
 
     void quantitative(const Section& s, int q, const Question* source) {
         const int f = questionFrame(s.number, q);
         const Text empty;
-        frame(f, orNote(source != nullptr ? source->explanation : empty, s, q), &keepClear(s.number, q, 0, source));
+        const std::string heading = "Question " + std::to_string(q);
+        frame(f, orNote(source != nullptr ? source->explanation : empty, s, q), &keepClear(s.number, q, 0, source), heading);
         if (course::hasSecondFrame(s.number, q))
-            frame(f + 1, orNote(source != nullptr ? source->explanation2 : empty, s, q), &keepClear(s.number, q, 1, source));
+            frame(f + 1, orNote(source != nullptr ? source->explanation2 : empty, s, q), &keepClear(s.number, q, 1, source),
+                  heading);
     }
 };
 
@@ -209,6 +289,7 @@ bool compileCourse(const course::Course& course, const course::CourseSettings& s
                    course::Diagnostics& diagnostics) {
     const std::size_t before = diagnostics.count();
     out.frames.clear();
+    out.warnings.clear();
     out.bytes = {settings.highlightMark, settings.frameTerminator};
     out.settings = settings.record;
     Compiler(course, out, diagnostics).run();

@@ -5,6 +5,7 @@
 // as "file:line: error: reason"; then nothing is written and the exit status
 // is 1.
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "tools/frames/files.h"
@@ -38,7 +39,9 @@ int main(int argc, char** argv) {
     const course::Course sources = course::loadCourse(content, diagnostics);
     if (!diagnostics.empty()) return fail(diagnostics, output);
     kvframes::CompiledCourse compiled;
-    if (!kvframes::compileCourse(sources, settings, compiled, diagnostics)) return fail(diagnostics, output);
+    const bool compiledOk = kvframes::compileCourse(sources, settings, compiled, diagnostics);
+    for (const std::string& w : compiled.warnings) std::cerr << w << "\n";
+    if (!compiledOk) return fail(diagnostics, output);
     std::string error;
     if (!kvframes::writeCourseFiles(output, kvframes::kCourseBase, compiled, error)) {
         diagnostics.error({output, 0}, error);

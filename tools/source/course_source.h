@@ -167,6 +167,11 @@ struct Section {
     Kind kind = Kind::Verbal;
     bool complete = false;  // "complete: yes": every question and frame is written
     Location completeWhere;
+    // "page rule: waived": the booklet may print this section's shared
+    // material and its questions across a page turn, because its pages cannot
+    // hold them otherwise; the booklet generator warns on every build.
+    bool pageRuleWaived = false;
+    Location pageRuleWhere;
     std::vector<Question> questions;  // in the order written
     std::vector<Group> groups;
     std::vector<FrameSource> frames;

@@ -31,7 +31,7 @@ struct SectionReader {
     Section result;
 
     void header(const std::vector<Field>& head) {
-        fields::checkNames(head, {"section", "complete"}, {}, "the section header", diagnostics);
+        fields::checkNames(head, {"section", "complete", "page rule"}, {}, "the section header", diagnostics);
         const Field* s = fields::find(head, "section");
         const Field* c = fields::find(head, "complete");
         std::string value;
@@ -47,6 +47,12 @@ struct SectionReader {
                 diagnostics.error(c->where, "complete takes yes or no, not '" + value + "'");
             result.complete = value == "yes";
             result.completeWhere = c->where;
+        }
+        if (const Field* r = fields::find(head, "page rule"); r != nullptr && fields::scalar(*r, value, diagnostics)) {
+            if (value != "waived")
+                diagnostics.error(r->where, "page rule takes only 'waived', not '" + value + "'");
+            result.pageRuleWaived = value == "waived";
+            result.pageRuleWhere = r->where;
         }
     }
 

@@ -14,6 +14,7 @@
 #include "tools/booklet/layout.h"
 #include "tools/booklet/measure.h"
 #include "tools/booklet/style.h"
+#include "tools/booklet/text.h"
 
 namespace {
 
@@ -298,11 +299,13 @@ TEST(Booklet, APartialCourseIsADraftWithEveryMissingQuestionMarked) {
     EXPECT_TRUE(m.book.draft);
     EXPECT_NE(m.book.html.find("<div class=\"draft\">Draft</div>"), std::string::npos);
     const std::string missing = elementsWithClass(m.book.html, "miss");
-    for (const char* note : {"Questions 2-7 are not written yet.", "Questions 8-16 are not written yet.",
+    for (std::string note : {"Questions 2-7 are not written yet.", "Questions 8-16 are not written yet.",
                              "The passage for questions 19-27 is not written yet.", "Questions 3-15 are not written yet.", "Question 16 is not written yet.",
                              "Questions 22-30 are not written yet.", "The conditions for questions 1-7 are not written yet.",
-                             "The data for questions 21-25 are not written yet."})
+                             "The data for questions 21-25 are not written yet."}) {
+        if (const std::size_t dash = note.find('-'); dash != std::string::npos) note.replace(dash, 1, "\xE2\x80\x93");
         EXPECT_NE(missing.find(note), std::string::npos) << note << " in " << missing;
+    }
     EXPECT_EQ(printedQuestions(m.book.sections[0]).at(16), 17);
 }
 
@@ -503,6 +506,186 @@ TEST(BookletPages, APassageGoesOnInTheNextColumnBetweenItsLines) {
     EXPECT_EQ(first + second, passage.pieces.size());  // every line once
     EXPECT_EQ(columns[1].blocks[0].pieces[0].html, "<div>" + std::to_string(first) + "</div>");
     EXPECT_LE(columns[0].used, st::kBodyHeight);
+}
+
+// Shared material (a set here) of height 100 before question `first`, and
+// questions first..last of `height` each, the set serving them all.
+std::vector<Block> setWithQuestions(int first, int last, double height) {
+    std::vector<Block> blocks;
+    Block set = sized(Block::Kind::Set, first, 100, Block::Keep::SameColumn);
+    set.last = last;
+    blocks.push_back(set);
+    for (int n = first; n <= last; ++n) blocks.push_back(sized(Block::Kind::Question, n, height));
+    return blocks;
+}
+
+TEST(BookletPages, WhatIsReadTogetherStandsOnOnePageOrOnFacingPages) {
+    const double page = booklet::style::kBodyHeight;
+    struct Case {
+        const char* what;
+        int firstPage;
+        int setPage, lastQuestionPage;  // where the set and its last question print
+    };
+    // Question 1 fills the first column; the set and questions 2-4 (300 each)
+    // take the second column and the next page.
+    const Case cases[] = {
+        {"from an even page the unit runs on to the facing odd page", 10, 10, 11},
+        {"from an odd page it would be read across the turn: it moves to the next even page", 11, 12, 12},
+    };
+    for (const Case& c : cases) {
+        std::vector<Block> blocks = {sized(Block::Kind::Question, 1, page - 50)};
+        for (Block& b : setWithQuestions(2, 4, 300)) blocks.push_back(b);
+        std::vector<Page> pages;
+        std::string error;
+        ASSERT_TRUE(booklet::paginate(blocks, c.firstPage, pages, error)) << c.what << ": " << error;
+        std::map<int, int> pageOf;  // set: -2
+        for (const Page& p : pages)
+            for (const Block* b : booklet::blocksOn(p)) pageOf[b->kind == Block::Kind::Set ? -b->first : b->first] = p.number;
+        EXPECT_EQ(pageOf[-2], c.setPage) << c.what;
+        EXPECT_EQ(pageOf[4], c.lastQuestionPage) << c.what;
+        EXPECT_EQ(pageOf[1], c.firstPage) << c.what;
+    }
+}
+
+TEST(BookletPages, AUnitTallerThanTwoFacingPagesFailsAndSaysSo) {
+    std::vector<Page> pages;
+    std::string error;
+    EXPECT_FALSE(booklet::paginate(setWithQuestions(1, 12, 300), 10, pages, error));
+    EXPECT_NE(error.find("the conditions of questions 1-12 and their questions cannot stand on one page or on two "
+                         "facing pages (an even page and the odd page after it)"),
+              std::string::npos)
+        << error;
+}
+
+TEST(BookletPages, FacingPagesAreAnEvenPageAndTheOddPageAfterIt) {
+    const struct {
+        std::vector<int> pages;
+        bool together;
+    } cases[] = {{{70}, true}, {{71}, true}, {{70, 71}, true}, {{69, 70}, false}, {{70, 72}, false}, {{70, 71, 72}, false}};
+    for (const auto& c : cases) EXPECT_EQ(booklet::readTogether(c.pages), c.together) << c.pages.front() << "+" << c.pages.size();
+}
+
+// Pages of the real booklet that hold a part of each unit, from the HTML.
+std::map<std::string, std::set<int>> unitPages(const std::string& html, int section) {
+    std::map<std::string, std::set<int>> units;  // "passage 17-20" -> pages
+    std::vector<std::pair<std::string, std::pair<int, int>>> ranges;
+    const Walk w = walk(html);
+    for (const Element& e : w.elements)
+        for (const char* kind : {"passage", "set", "display"}) {
+            const std::string r = attribute(e, std::string("data-") + kind);
+            const int page = pageNumber(e.page);
+            if (r.empty() || page < booklet::kSectionPages[static_cast<std::size_t>(section - 1)].first ||
+                page > booklet::kSectionPages[static_cast<std::size_t>(section - 1)].last)
+                continue;
+            const std::string name = std::string(kind) + " " + r;
+            units[name].insert(page);
+            ranges.push_back({name, {std::stoi(r), std::stoi(r.substr(r.find('-') + 1))}});
+        }
+    for (const Element& e : w.elements) {
+        const std::string q = attribute(e, "data-q");
+        const int page = pageNumber(e.page);
+        if (q.empty() || page < booklet::kSectionPages[static_cast<std::size_t>(section - 1)].first ||
+            page > booklet::kSectionPages[static_cast<std::size_t>(section - 1)].last)
+            continue;
+        for (const auto& [name, range] : ranges)
+            if (std::stoi(q) >= range.first && std::stoi(q) <= range.second) units[name].insert(page);
+    }
+    return units;
+}
+
+TEST(Booklet, TheRealBookletKeepsSharedMaterialWithItsQuestionsAndFillsEveryPage) {
+    const Made m = make(KV_CONTENT_DIR);
+    ASSERT_TRUE(m.ok) << joined(m.errors);
+    for (const booklet::SectionPages& sp : m.book.sections) {
+        SCOPED_TRACE("Section " + std::string(course::romanNumeral(sp.section)));
+        for (const Page& p : sp.pages) EXPECT_FALSE(p.empty()) << "page " << p.number << " holds no questions";
+        const bool waived = m.sources.sections[static_cast<std::size_t>(sp.section - 1)].pageRuleWaived;
+        for (const auto& [unit, pages] : unitPages(m.book.html, sp.section)) {
+            const std::vector<int> list(pages.begin(), pages.end());
+            const bool warned = std::any_of(m.warnings.begin(), m.warnings.end(), [&](const std::string& w) {
+                return w.find("the " + unit.substr(0, unit.find(' ')) + " of questions " + unit.substr(unit.find(' ') + 1)) !=
+                       std::string::npos;
+            });
+            if (waived && warned) continue;  // the one the section's waiver lets across a page turn, and says so
+            EXPECT_TRUE(booklet::readTogether(list)) << unit << " on pages " << *pages.begin() << "-" << *pages.rbegin();
+        }
+    }
+    // The wood-frog passage and its questions face each other now.
+    const auto first = unitPages(m.book.html, 1);
+    ASSERT_EQ(first.count("passage 17-20"), 1u);
+    EXPECT_TRUE(booklet::readTogether({first.at("passage 17-20").begin(), first.at("passage 17-20").end()}));
+}
+
+TEST(Booklet, AWaiverThatIsNotNeededIsAWarning) {
+    std::string s = verbalFixture();
+    s.replace(s.find("complete: no\n"), 13, "complete: no\npage rule: waived\n");
+    const Made m = make(kvtest::contentDirectory({s}));
+    ASSERT_TRUE(m.ok) << joined(m.errors);
+    ASSERT_EQ(m.warnings.size(), 1u) << joined(m.warnings);
+    EXPECT_NE(m.warnings[0].find("section1-verbal.txt:3: warning: Section I meets the page rule; remove 'page rule: waived'"),
+              std::string::npos)
+        << m.warnings[0];
+}
+
+TEST(BookletType, MinusSignsDashesAndRangesWhereTheContextIsPlain) {
+    const struct {
+        const char* source;
+        const char* printed;
+    } cases[] = {
+        {"Questions 17-20 are based on", "Questions 17\xE2\x80\x93" "20 are based on"},
+        {"(lines\xC2\xA0" "28-29)", "(lines\xC2\xA0" "28\xE2\x80\x93" "29)"},
+        {"Spending, 2019-2023", "Spending, 2019\xE2\x80\x93" "2023"},
+        {"-1 < x < 0", "\xE2\x88\x92" "1 < x < 0"},
+        {"-x", "\xE2\x88\x92x"},
+        {"3x - 2y = 12", "3x \xE2\x88\x92 2y = 12"},
+        {"(-4, 2)", "(\xE2\x88\x92" "4, 2)"},
+        {"not that -- never", "not that \xE2\x80\x94 never"},
+        // hyphens that stay
+        {"two-thirds of a 40-column row", "two-thirds of a 40-column row"},
+        {"5-3", "5-3"},
+        {"a well-known x-ray", "a well-known x-ray"},
+        {"page - and more", "page - and more"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(booklet::typeset(c.source), c.printed) << c.source;
+}
+
+TEST(Booklet, HeadingsOfSharedMaterialHaveOneStyle) {
+    const struct {
+        const char* title;
+        const char* printed;  // nullptr: a fault
+    } cases[] = {
+        {"Questions 17-18", "Questions 17\xE2\x80\x93" "18 are based on the following passage."},
+        {"Questions 17-18 are based on the following passage.", "Questions 17\xE2\x80\x93" "18 are based on the following passage."},
+        {"Questions 17-18 refer to the following passage and table.", "Questions 17\xE2\x80\x93" "18 refer to the following passage and table."},
+        {"The wood frog", nullptr},
+        {"Questions 17-19 are based on the following passage.", nullptr},
+        {"Questions 17-18 are based on the following passage", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string s = verbalFixture();
+        s.replace(s.find("[passage 17-18]\n"), 16, std::string("[passage 17-18]\ntitle: ") + c.title + "\n");
+        const Made m = make(kvtest::contentDirectory({s}));
+        if (c.printed == nullptr) {
+            EXPECT_FALSE(m.ok) << c.title;
+            ASSERT_EQ(m.errors.size(), 1u) << c.title;
+            EXPECT_NE(m.errors[0].find("section1-verbal.txt:"), std::string::npos) << m.errors[0];
+            EXPECT_NE(m.errors[0].find("the title must read like the standard heading"), std::string::npos) << m.errors[0];
+            continue;
+        }
+        ASSERT_TRUE(m.ok) << c.title << ": " << joined(m.errors);
+        EXPECT_EQ(elementsWithClass(m.book.html, "gh"), std::string(c.printed) + "|") << c.title;
+    }
+}
+
+TEST(Booklet, EveryPassageParagraphPrintsWithOneIndent) {
+    std::string s = verbalFixture();
+    s.replace(s.find("    |     A second paragraph"), 28, "    |  A second paragraph");  // two blanks, not four
+    const Made m = make(kvtest::contentDirectory({s}));
+    ASSERT_TRUE(m.ok) << joined(m.errors);
+    const std::string html = m.book.html;
+    EXPECT_NE(html.find("<div class=\"pl pi\"><span class=\"ln\">Line</span>The first line"), std::string::npos);
+    EXPECT_NE(html.find("<div class=\"pl pi\">A second paragraph"), std::string::npos);
+    EXPECT_EQ(html.find("<div class=\"pl\">  "), std::string::npos);  // no blanks left to print as an indent
 }
 
 // ---- measuring ----

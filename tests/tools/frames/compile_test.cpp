@@ -159,10 +159,17 @@ TEST(FrameCompiler, FlowingTextGoesRoundAFigure) {
     std::size_t start = 0;
     int narrowed = 0;
     for (int row = 1; start < text.size(); ++row) {
-        const std::size_t end = std::min(text.find("\r\n", start), text.size());
+        std::size_t end = std::min(text.find("\r\n", start), text.size());
+        const std::string line = text.substr(start, end - start);
+        // The question's heading stands at the right end of the first row, past the figure.
+        const std::size_t heading = row == 1 ? line.find("Question 13") : std::string::npos;
+        const std::size_t words = heading == std::string::npos ? line.size() : line.find_last_not_of(' ', heading - 1) + 1;
+        if (row == 1) {
+            EXPECT_NE(heading, std::string::npos) << line;
+        }
         int firstBlocked = 1;
         while (firstBlocked < kvframes::kFigureColumns && !figure.blocked(row, firstBlocked)) ++firstBlocked;
-        EXPECT_LE(static_cast<int>(end - start), firstBlocked - 1) << "row " << row;
+        EXPECT_LE(static_cast<int>(words), firstBlocked - 1) << "row " << row;
         if (firstBlocked < kvframes::kFigureColumns) ++narrowed;
         start = end + 2;
     }
