@@ -70,6 +70,8 @@ const char* usageText() {
            "  --redraw=changes|full terminal: send only what changed (default), or paint\n"
            "                        the whole screen at every change, for a terminal\n"
            "                        that loses what it shows\n"
+           "  --verbose             let the libraries behind the window (display, sound)\n"
+           "                        print their own messages on standard error\n"
            "  --help                show this help\n"
            "  --version             show the version\n"
            "\n"
@@ -91,6 +93,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.help = true;
         } else if (std::strcmp(arg, "--version") == 0) {
             options.version = true;
+        } else if (std::strcmp(arg, "--verbose") == 0) {
+            options.verbose = true;
         } else if (startsWith(arg, "--host=")) {
             if (std::strcmp(value, "window") == 0)
                 options.host = HostKind::Window;

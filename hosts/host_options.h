@@ -18,6 +18,7 @@ struct Options {
     pc::DateTime start{2026, 1, 5, 9, 0, 0, 0};       // --start=
     std::string printer = "kvplay-print.txt";         // --printer=FILE
     bool fullRedraw = false;                          // --redraw=full
+    bool verbose = false;                             // --verbose: other libraries' messages shown
     std::string base;                                 // BASE, "" when missing
     bool help = false;
     bool version = false;

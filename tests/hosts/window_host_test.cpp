@@ -31,13 +31,28 @@ TEST(WindowGeometry, TheFirstWindowIs1280x960WhereTheDesktopHasRoom) {
     };
     const Case cases[] = {
         {1920, 1080, 1280, 960}, {1280, 960, 1280, 960}, {1366, 740, 984, 738},
-        {1280, 800, 1064, 798},  {800, 600, 800, 600},   {200, 100, 320, 240},
+        {1280, 800, 1064, 798},  {800, 600, 800, 600},   {200, 100, 640, 480},
     };
     for (const Case& c : cases) {
         const Area size = kvplay::defaultWindowSize(c.usableWidth, c.usableHeight);
         EXPECT_EQ(size.width, c.width) << c.usableWidth << " x " << c.usableHeight;
         EXPECT_EQ(size.height, c.height) << c.usableWidth << " x " << c.usableHeight;
     }
+}
+
+// Below 640 x 480 a dot column would be less than a pixel: the picture keeps
+// that size, centred, and the window's edges cut it.
+TEST(WindowGeometry, ThePictureIsNeverSmallerThan640x480) {
+    struct Case {
+        int width, height;
+        Area expected;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}}, {1400, 1000, {33, 0, 1333, 1000}},
+        {400, 300, {-120, -90, 640, 480}},  {639, 480, {0, 0, 640, 480}},   {2000, 400, {680, -40, 640, 480}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kvplay::pictureArea(c.width, c.height), c.expected) << c.width << " x " << c.height;
 }
 
 }  // namespace
@@ -74,6 +89,7 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 #include "runtime/commands.h"
 #include "engine/settings.h"
 #include "hosts/window_keys.h"
+#include "hosts/window_scale.h"
 #include "hosts/window_screen.h"
 #include "hosts/window_tone.h"
 #include "platform/render.h"
@@ -88,7 +104,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // ---- keys -------------------------------------------------------------------
 
-Bytes bytesOf(const kvplay::PcKey& key) { return Bytes(key.bytes, key.bytes + key.length); }
+Bytes bytesOf(const kvplay::KeyBytes& key) { return Bytes(key.bytes, key.bytes + key.length); }
 
 TEST(WindowKeys, KeysThatTypeNoTextGiveThePcBytes) {
     struct Case {
@@ -119,16 +135,22 @@ TEST(WindowKeys, AltEnterSwitchesFullScreenAndIsNoKey) {
     EXPECT_FALSE(kvplay::togglesFullScreen(SDLK_a, KMOD_LALT));
 }
 
-TEST(WindowKeys, TypedTextGivesThePcCodesOfItsCharacters) {
+// A code of 128 or more reads as a function key in the run-time (÷ = 246 is
+// F10, ⁿ = 252 is F4): only ASCII passes.
+TEST(WindowKeys, TypedTextPassesOnlyAscii) {
     struct Case {
         const char* utf8;
         Bytes expected;
     };
     const Case cases[] = {
-        {"a", {97}},         {"2", {50}},     {" ", {32}},       {"Z\xC3\xA9", {90, 130}},  // Zé
-        {"\xC3\xBC", {129}}, {"\xC2\xA3", {156}},                                        // ü, £
-        {"\xE2\x82\xAC", {}},                                                             // € is not in the set
-        {"\xFF" "b", {98}},  {"a\xC3", {97}}, {"\xE9t\xC3\xA9", {116, 130}},             // broken sequences
+        {"a", {97}},           {"2", {50}},        {" ", {32}},           {"~", {126}},
+        {"Z\xC3\xA9", {90}},    // Zé
+        {"\xC3\xB7", {}},        // ÷
+        {"\xE2\x81\xBF", {}},    // ⁿ
+        {"\xC3\xBC\xC2\xA3", {}},  // ü, £: in the PC's character set, but no PC key types them
+        {"\xE2\x82\xAC", {}},    // €
+        {"\x7F", {}},              // no text event carries a control
+        {"\xFF" "b", {98}},  {"a\xC3", {97}}, {"\xE9t\xC3\xA9", {116}},  // broken sequences
     };
     for (const Case& c : cases) {
         std::uint8_t out[32];
@@ -137,6 +159,126 @@ TEST(WindowKeys, TypedTextGivesThePcCodesOfItsCharacters) {
     }
     std::uint8_t two[2];
     EXPECT_EQ(kvplay::pcCodesOfText("abc", two, 2), 2);
+}
+
+kvplay::KeyBytes ch(std::uint8_t code) { return {1, {code, 0}}; }
+kvplay::KeyBytes ext(std::uint8_t scanCode) { return {2, {0, scanCode}}; }
+const kvplay::KeyBytes kNoKey{};
+
+// The same rule as the terminal's: Esc and a digit is a function key.
+TEST(WindowKeys, EscapeThenDigitIsAFunctionKey) {
+    struct Case {
+        const char* name;
+        std::vector<kvplay::KeyBytes> typed;
+        bool thenExpire;
+        Bytes handedOn;
+    };
+    const Case cases[] = {
+        {"Esc 0 is F10", {ch(27), ch('0')}, false, {0, 68}},
+        {"Esc 1 is F1", {ch(27), ch('1')}, false, {0, 59}},
+        {"Esc 4 is F4", {ch(27), ch('4')}, false, {0, 62}},
+        {"Esc 9 is F9", {ch(27), ch('9')}, false, {0, 67}},
+        {"a digit alone is a digit", {ch('7')}, false, {'7'}},
+        {"Esc Esc is one Esc at once", {ch(27), ch(27)}, false, {27}},
+        {"Esc then a letter: both", {ch(27), ch('x')}, false, {27, 'x'}},
+        {"Esc then a function key: both", {ch(27), ext(60)}, false, {27, 0, 60}},
+        {"Esc then Enter: both", {ch(27), ch(13)}, false, {27, 13}},
+        {"a key of no text does not end the wait", {ch(27), kNoKey, ch('2')}, false, {0, 60}},
+        {"Esc alone is held", {ch(27)}, false, {}},
+        {"Esc alone, the wait over", {ch(27)}, true, {27}},
+        {"nothing held, nothing to expire", {ch('a')}, true, {'a'}},
+        {"after Esc 0 a digit is a digit", {ch(27), ch('0'), ch('0')}, false, {0, 68, '0'}},
+    };
+    for (const Case& c : cases) {
+        kvplay::EscapeDigitKeys escape;
+        Bytes out;
+        for (const kvplay::KeyBytes& key : c.typed) {
+            kvplay::KeyBytes keys[2];
+            const int count = escape.take(key, keys);
+            for (int i = 0; i < count; ++i) out.insert(out.end(), keys[i].bytes, keys[i].bytes + keys[i].length);
+        }
+        if (c.thenExpire) {
+            const kvplay::KeyBytes held = escape.expire();
+            out.insert(out.end(), held.bytes, held.bytes + held.length);
+        }
+        EXPECT_EQ(out, c.handedOn) << c.name;
+    }
+}
+
+// ---- scaling ------------------------------------------------------------------
+
+// How many output pixels each dot covers, summed over the pixels' shares.
+std::vector<double> coverage(int dots, int pixels) {
+    std::vector<double> covered(static_cast<std::size_t>(dots), 0.0);
+    for (const auto& step : kvplay::scaleSteps(dots, pixels)) {
+        covered[step.dot] += step.share / 256.0;
+        if (step.share < 256) covered[step.dot + 1u] += (256 - step.share) / 256.0;
+    }
+    return covered;
+}
+
+// Every dot row and column covers the same share of the window, and only the
+// pixel an edge crosses is mixed: at 960 rows each of the 200 rows is 4.8
+// pixels, where a nearest-dot scale makes some 4 and others 5.
+TEST(WindowScale, EveryDotCoversTheSameShareAndOnlyEdgePixelsMix) {
+    struct Case {
+        int dots, pixels;
+    };
+    const Case cases[] = {{200, 480}, {200, 960}, {200, 1050}, {200, 1000}, {200, 600},  {200, 200},
+                          {640, 640}, {640, 1280}, {640, 1400}, {640, 1333}, {640, 1919}, {640, 2560}};
+    for (const Case& c : cases) {
+        const double scale = static_cast<double>(c.pixels) / c.dots;
+        const std::vector<double> covered = coverage(c.dots, c.pixels);
+        for (int dot = 0; dot < c.dots; ++dot)
+            ASSERT_NEAR(covered[static_cast<std::size_t>(dot)], scale, 1.0 / 256) << c.dots << " to " << c.pixels << ", dot " << dot;
+        int mixed = 0;
+        for (const auto& step : kvplay::scaleSteps(c.dots, c.pixels)) mixed += step.share < 256;
+        EXPECT_LE(mixed, c.dots - 1) << c.dots << " to " << c.pixels;  // at most one pixel an edge
+        if (c.pixels % c.dots == 0) {
+            EXPECT_EQ(mixed, 0) << "a whole-number scale is the plain integer scale";
+        }
+    }
+}
+
+TEST(WindowScale, AChangeRedrawsThePixelsOfItsDotsOnly) {
+    kvplay::PictureScaler scaler;
+    scaler.place(0, 0, 1280, 960, 1280, 960);
+    EXPECT_EQ(scaler.pixelsOf({40, 184, 48, 192}), (kvplay::Span{80, 883, 96, 922}));  // a cursor cell
+    EXPECT_EQ(scaler.pixelsOf({0, 0, 640, 200}), (kvplay::Span{0, 0, 1280, 960}));
+    scaler.place(-120, -90, 640, 480, 400, 300);  // cut by a small window
+    EXPECT_EQ(scaler.pixelsOf({0, 0, 640, 200}), (kvplay::Span{0, 0, 400, 300}));
+    EXPECT_TRUE(scaler.pixelsOf({0, 0, 100, 30}).empty());  // wholly outside
+    EXPECT_TRUE(scaler.pixelsOf({}).empty());
+}
+
+TEST(WindowScale, ChangedDotsIsTheBoxAroundEveryDifference) {
+    static pc::RgbImage before, after;
+    std::memset(before.pixels, 0, sizeof before.pixels);
+    std::memcpy(after.pixels, before.pixels, sizeof after.pixels);
+    EXPECT_TRUE(kvplay::changedDots(before, after).empty());
+    auto set = [](pc::RgbImage& image, int x, int y) { image.pixels[(y * pc::RgbImage::kWidth + x) * 3 + 1] = 9; };
+    set(after, 5, 7);
+    EXPECT_EQ(kvplay::changedDots(before, after), (kvplay::Span{5, 7, 6, 8}));
+    set(after, 639, 199);
+    set(after, 100, 3);
+    EXPECT_EQ(kvplay::changedDots(before, after), (kvplay::Span{5, 3, 640, 200}));
+}
+
+// The scaled picture, drawn whole: a one-dot line stays one colour where it
+// covers whole pixels, and the pixel its edge crosses is the mix of the two.
+TEST(WindowScale, ThePictureIsDrawnWithTheMixAtTheEdges) {
+    static pc::RgbImage image;
+    std::memset(image.pixels, 0, sizeof image.pixels);
+    for (int x = 0; x < pc::RgbImage::kWidth; ++x) std::memset(image.pixels + (10 * pc::RgbImage::kWidth + x) * 3, 200, 3);
+    kvplay::PictureScaler scaler;
+    scaler.place(0, 0, 640, 480, 640, 480);
+    std::vector<std::uint32_t> target(640 * 480, 0);
+    scaler.draw(image, {0, 0, 640, 480}, reinterpret_cast<std::uint8_t*>(target.data()), 640 * 4, {});
+    // Dot row 10 covers pixels 24.0 to 26.4: 24 and 25 whole, 26 two fifths.
+    std::vector<int> column;
+    for (int y = 22; y < 28; ++y) column.push_back(static_cast<int>(target[static_cast<std::size_t>(y) * 640 + 300] & 0xFF));
+    EXPECT_EQ(column, (std::vector<int>{0, 0, 200, 200, 80, 0}));
+    EXPECT_EQ(target[24 * 640 + 300], 0xFFC8C8C8u);  // red, green, blue and the fixed byte
 }
 
 // ---- blink and cursor ---------------------------------------------------------
