@@ -46,12 +46,16 @@ TEST(WindowModule, IsLoadedFromBesideThePlayerAndOnlyFromThere) {
 
 // Without a display SDL would fall back to a driver that draws nowhere; a
 // window asked for must fail then, as it does when SDL finds no driver at all.
+// The drivers SDL tries on the way complain on standard error (the Wayland
+// library of the session's runtime directory): the player's line is all that
+// shows, unless --verbose.
 TEST(WindowModule, WithoutADisplayTheWindowIsRefused) {
     if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console's graphics device may really show the window";
     const std::string dir = kvtest::makeTempDirectory();
-    const PlayerRun run = runPlayer(KV_PLAYER, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", dir);
+    const PlayerRun run =
+        runPlayer(KV_PLAYER, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR", dir);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("kvplay: cannot open a window: no display to show it on\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "kvplay: cannot open a window: no display to show it on\n");
     std::filesystem::remove_all(dir);
 }
 
