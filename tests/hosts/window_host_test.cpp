@@ -1218,6 +1218,34 @@ TEST_F(WindowRun, CharactersBeyondAsciiAreDropped) {
     }
 }
 
+int threadsOf(pid_t pid) {
+    std::error_code error;
+    int count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        ++count;
+    return count;
+}
+
+// An open sound output keeps a thread feeding the device silence dozens of
+// times a second: it is there only from the first tone until a few seconds
+// after the last.
+TEST_F(WindowRun, TheSoundIsOpenOnlyAroundItsTones) {
+    const Image expected = headlessScreen("");
+    startWindow(base_, openForWriting(dir_ + "/stdout"));  // a sound driver that plays nowhere
+    ASSERT_TRUE(waitForScreen(expected).matches());
+    const int waiting = threadsOf(player_);
+    keys("9 Return");  // refused with a beep
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(threadsOf(player_), waiting) << "no sound thread while the beep plays";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threadsOf(player_) > waiting && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(threadsOf(player_), waiting) << "the sound thread outlived the beep by ten seconds";
+    keys("F10");
+    EXPECT_EQ(exitStatus(), kStatusF10);
+}
+
 // ---- what else reaches the terminal ----------------------------------------------
 
 // Without a sound card the sound library printed eight lines of its
