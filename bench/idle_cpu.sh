@@ -130,6 +130,9 @@ run_headless() {
     exec 3>"$fifo"
     # shellcheck disable=SC2086 # the keys are words
     headless_keys $keys >&3
+    # The keys are all there at once; the course's pauses between them are not.
+    local key
+    for key in $keys; do sleep "$key_gap"; done
     sleep "$start"
     measure "$pid" "$name" headless
     exec 3>&-

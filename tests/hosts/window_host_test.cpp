@@ -837,7 +837,7 @@ protected:
             window_ = found.substr(0, found.find('\n'));
             if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_FALSE(window_.empty()) << "no window appeared";
+        ASSERT_FALSE(window_.empty()) << "no window appeared; standard error: " << kvtest::readFileText(dir_ + "/stderr");
     }
 
     void keys(const std::string& names) {
