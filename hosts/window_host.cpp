@@ -227,10 +227,11 @@ void WindowHost::handleText(const char* utf8) {
 
 // Every key passes the Esc-and-digit rule before it is queued.
 void WindowHost::takeKey(const KeyBytes& key) {
+    const bool wasHolding = escape_.holding();
     KeyBytes out[2];
     const int count = escape_.take(key, out);
     for (int i = 0; i < count; ++i) queueKey(out[i]);
-    if (escape_.holding()) escapeDeadline_ = now() + kEscapeHoldMilliseconds;
+    if (escape_.holding() && !wasHolding) escapeDeadline_ = now() + kEscapeHoldMilliseconds;
 }
 
 void WindowHost::expireEscape() {
@@ -276,6 +277,7 @@ void WindowHost::waitForEvents(std::uint64_t deadline) {
     int got = 0;
     if (wake == kNever) {
         got = SDL_WaitEvent(&event);
+        if (got == 0) SDL_Delay(kMillisecondsPerHundredth);  // an error, not an event: no spinning on it
     } else {
         const std::uint64_t t = now();
         const int timeout = wake > t ? static_cast<int>(std::min<std::uint64_t>(wake - t, INT32_MAX)) : 0;

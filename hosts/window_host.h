@@ -6,9 +6,9 @@
 // changed (a cell, the palette, a blink phase of the cursor), and then only the
 // pixels of the dots that changed, straight into the window's own pixels
 // (SDL's window surface) and out with one update of that rectangle. A blink is
-// one cell's worth of pixels. There is no GPU renderer: for a picture of
-// 640 x 200 dots a software rasteriser's thread pool costs more than the
-// picture, and on a display without a GPU that is all there is.
+// one cell's worth of pixels. There is no renderer of SDL's in between: for a
+// picture of 640 x 200 dots a GPU renderer brings nothing, and on a display
+// without a GPU it is a software rasteriser with a thread for every core.
 #pragma once
 
 #include <cstdint>
