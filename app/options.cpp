@@ -107,6 +107,7 @@ constexpr OptionRow kOptionTable[] = {
     {"journal", 0, true, [](Options& o, const char* v, std::string&) { return o.journal = v, true; }},
     {"no-journal", 0, false, [](Options& o, const char*, std::string&) { return o.noJournal = true, true; }},
     {"resume", 0, false, [](Options& o, const char*, std::string&) { return o.resume = true, true; }},
+    {"verbose", 0, false, [](Options& o, const char*, std::string&) { return o.verbose = true, true; }},
 };
 
 const OptionRow* findLong(const char* name, std::size_t length) {
@@ -156,6 +157,8 @@ const char* usageText() {
            "  --no-journal          keep no journal\n"
            "  --resume              replay the journal of an interrupted run, unseen, and\n"
            "                        go on from where it stopped\n"
+           "  --verbose             let the libraries behind the window (display, sound)\n"
+           "                        print their own messages on standard error\n"
            "  --booklet             show where the printable test booklet is\n"
            "  --open                with --booklet: open it in the desktop's browser\n"
            "  --list-keys           show the keys of the course and of each host\n"

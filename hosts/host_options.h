@@ -26,6 +26,7 @@ struct Options {
     std::string journal;                              // --journal=FILE, "" for the default place
     bool noJournal = false;                           // --no-journal
     bool resume = false;                              // --resume
+    bool verbose = false;                             // --verbose: other libraries' messages shown
     std::string base;                                 // BASE, "" for the course the player came with
     Action action = Action::Play;                     // --help, --version, --list-keys, --booklet
     bool openBooklet = false;                         // --open (with --booklet)

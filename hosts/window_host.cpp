@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <unistd.h>
 
 #include <SDL.h>
 
 #include "hosts/window_geometry.h"
-#include "hosts/window_keys.h"
-#include "hosts/window_tone.h"
+#include "hosts/window_quiet.h"
 #include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -17,19 +17,14 @@
 namespace kvplay {
 namespace {
 
-constexpr std::uint32_t kIdleWaitMilliseconds = 1000;  // longest sleep between looks at the clock
 constexpr int kMillisecondsPerHundredth = 10;
+constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 // After a close the course gets F10 at each of its next waits for a key; one
 // is enough for the course, the rest guard against an input that ignored it.
 constexpr int kCloseKeys = 4;
 
-constexpr int kSampleRate = 48'000;
-constexpr int kAudioBufferSamples = 1024;
-constexpr int kToneChunkSamples = 2048;
-
 constexpr std::uint8_t kNoBreakBlank = 0xFF;  // drawn blank, like the space
-
-constexpr int kTextureBytesPerRow = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
+constexpr int kBytesPerPixel = 4;
 
 std::string titleFor(const std::string& base) {
     const std::size_t slash = base.find_last_of('/');
@@ -42,9 +37,26 @@ bool environmentSet(const char* name) {
     return value != nullptr && *value != '\0';
 }
 
+std::uint64_t now() { return SDL_GetTicks64(); }
+
+// A pixel format whose red, green and blue are whole bytes of a 32-bit pixel
+// can be written directly.
+bool layoutOf(const SDL_PixelFormat& format, PixelLayout& layout) {
+    if (format.BytesPerPixel != kBytesPerPixel || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0)
+        return false;
+    layout.redShift = format.Rshift;
+    layout.greenShift = format.Gshift;
+    layout.blueShift = format.Bshift;
+    layout.fixedBits = ~(format.Rmask | format.Gmask | format.Bmask);
+    return true;
+}
+
+SDL_Rect rectOf(const Span& span) { return {span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0}; }
+
 }  // namespace
 
-WindowHost::WindowHost(const Options& options) : title_(titleFor(options.base)) {}
+WindowHost::WindowHost(const Options& options)
+    : title_(titleFor(options.base)), verbose_(options.verbose), sound_(options.verbose) {}
 
 WindowHost::~WindowHost() { close(); }
 
@@ -58,11 +70,16 @@ bool WindowHost::displayAvailable() {
 
 bool WindowHost::open(std::string& why) {
     if (window_ != nullptr) return true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        why = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_Quit();
-        return false;
+    routeLibraryLog(verbose_);
+    {
+        // Video alone: no joysticks or sensors to poll, and the sound only
+        // when a tone plays.
+        const QuietStandardError quiet(!verbose_);
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            why = std::string("cannot open a window: ") + SDL_GetError();
+            SDL_Quit();
+            return false;
+        }
     }
     // With no display to reach, SDL settles for a driver that draws nowhere:
     // the course would run where no one can see it and wait for keys no one
@@ -71,34 +88,31 @@ bool WindowHost::open(std::string& why) {
     if (!environmentSet("SDL_VIDEODRIVER") && driver != nullptr &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         why = "cannot open a window: no display to show it on";
-        SDL_Quit();
+        close();
         return false;
     }
+    // On X11 the window's pixels go to the server through shared memory, a
+    // rectangle at a time. Left to itself SDL would put an OpenGL texture in
+    // between, which on a display without a GPU is a software rasteriser with
+    // a thread for every core, redrawing the whole window for every blink.
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // the course has no pointer
+
     Area size = defaultWindowSize(kDefaultWindowWidth, kDefaultWindowHeight);
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = defaultWindowSize(usable.w, usable.h);
-    // Hidden until the renderer is in place: a renderer that draws through
-    // OpenGL makes SDL destroy the window and create a new one, and a window
-    // shown at once would flash up, vanish and come back as another window.
+    // Hidden until its first picture is in place: nothing flashes up blank,
+    // and a start-up that fails shows nothing at all.
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
-    if (window_ != nullptr) {
-        SDL_SetWindowMinimumSize(window_, kSmallestWindowWidth, kSmallestWindowHeight);
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
-        if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (renderer_ != nullptr)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                     pc::RgbImage::kWidth, pc::RgbImage::kHeight);
-    if (texture_ == nullptr) {
+    SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
+    if (surface == nullptr || !placePicture(surface)) {
         why = std::string("cannot open a window: ") + SDL_GetError();
         close();
         return false;
     }
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // sharp dots at every size
-    SDL_ShowWindow(window_);
-    SDL_StartTextInput();
-    openSound();
+    SDL_SetWindowMinimumSize(window_, kSmallestWindowWidth, kSmallestWindowHeight);
     // Messages show on the PC's screen when the student sits at a terminal;
     // redirected, they belong to the file.
     teletype_ = ::isatty(STDOUT_FILENO) != 0;
@@ -106,35 +120,22 @@ bool WindowHost::open(std::string& why) {
     // a message written that early can be read.
     pc::setVideoMode(3);
     closeKeysLeft_ = kCloseKeys;
-    redraw();
+    redraw(true);
+    SDL_ShowWindow(window_);
+    SDL_StartTextInput();
     return true;
 }
 
-// No sound device is no failure: the tones are silent then.
-void WindowHost::openSound() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-    SDL_AudioSpec want{};
-    want.freq = kSampleRate;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = kAudioBufferSamples;
-    SDL_AudioSpec have{};
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (audio_ == 0) return;
-    sampleRate_ = have.freq;
-    SDL_PauseAudioDevice(audio_, 0);
-}
-
 void WindowHost::close() {
-    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    sound_.close();
+    if (staging_ != nullptr) SDL_FreeSurface(staging_);
+    staging_ = nullptr;
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (SDL_WasInit(0) != 0) SDL_Quit();
-    audio_ = 0;
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
+    if (SDL_WasInit(0) != 0) {
+        const QuietStandardError quiet(!verbose_);
+        SDL_Quit();
+    }
 }
 
 // --- the Host interface --------------------------------------------------------
@@ -148,7 +149,7 @@ void WindowHost::writeOutput(const char* bytes, std::size_t count) {
 
 void WindowHost::present() {
     pumpEvents();
-    redraw();
+    redraw(true);
 }
 
 void WindowHost::sleep(int hundredths) {
@@ -158,9 +159,9 @@ void WindowHost::sleep(int hundredths) {
 bool WindowHost::waitForKey() {
     if (window_ == nullptr) return false;
     if (closing_) return queueCloseKey();
-    redraw();
+    redraw(true);
     const unsigned before = keysQueued_;
-    while (keysQueued_ == before && !closing_) waitForEvents(kIdleWaitMilliseconds);
+    while (keysQueued_ == before && !closing_) waitForEvents(kNever);
     return keysQueued_ != before || queueCloseKey();
 }
 
@@ -171,15 +172,7 @@ void WindowHost::pollInput() { pumpEvents(); }
 void WindowHost::tone(int halfPeriod, int cycles) {
     if (closing_) return;
     const ToneShape shape = toneShape(halfPeriod, cycles);
-    if (audio_ != 0) {
-        static std::int16_t chunk[kToneChunkSamples];
-        const int total = toneSampleCount(shape, sampleRate_);
-        for (int first = 0; first < total; first += kToneChunkSamples) {
-            const int count = std::min(kToneChunkSamples, total - first);
-            squareWave(shape, sampleRate_, first, chunk, count);
-            SDL_QueueAudio(audio_, chunk, static_cast<Uint32>(count * sizeof chunk[0]));
-        }
-    }
+    sound_.play(shape, now());
     waitMilliseconds(static_cast<std::uint32_t>(shape.milliseconds));
 }
 
@@ -197,13 +190,21 @@ void WindowHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: requestClose(); break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE)
-                requestClose();
-            else
-                stale_ = true;  // exposed, resized, shown: whatever it is, draw again
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_CLOSE: requestClose(); break;
+                // The picture's place follows the window's real size, read
+                // again at the next drawing, whatever changed it (a resize,
+                // full screen, another display).
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED: windowStale_ = true; break;
+                default: break;  // focus and the pointer change nothing shown
+            }
             break;
-        case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET: stale_ = true; break;
         case SDL_KEYDOWN: handleKey(event); break;
         case SDL_TEXTINPUT: handleText(event.text.text); break;
         default: break;
@@ -216,54 +217,87 @@ void WindowHost::handleKey(const SDL_Event& event) {
         toggleFullScreen();
         return;
     }
-    const PcKey pcKey = pcKeyOfKeysym(key.sym, key.mod);
-    queueKey(pcKey.bytes, pcKey.length);
+    takeKey(pcKeyOfKeysym(key.sym, key.mod));
 }
 
 void WindowHost::handleText(const char* utf8) {
     std::uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    queueKey(codes, pcCodesOfText(utf8, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE));
+    const int count = pcCodesOfText(utf8, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (int i = 0; i < count; ++i) takeKey(KeyBytes{1, {codes[i], 0}});
+}
+
+// Every key passes the Esc-and-digit rule before it is queued.
+void WindowHost::takeKey(const KeyBytes& key) {
+    const bool wasHolding = escape_.holding();
+    KeyBytes out[2];
+    const int count = escape_.take(key, out);
+    for (int i = 0; i < count; ++i) queueKey(out[i]);
+    if (escape_.holding() && !wasHolding) escapeDeadline_ = now() + kEscapeHoldMilliseconds;
+}
+
+void WindowHost::expireEscape() {
+    if (escape_.holding() && now() >= escapeDeadline_) queueKey(escape_.expire());
 }
 
 // After a close nothing typed counts any more: the course is on its way out.
-void WindowHost::queueKey(const std::uint8_t* bytes, int length) {
-    if (closing_ || length <= 0) return;
-    if (length == 2 && bytes[0] == 0) {
-        if (pc::pushExtendedKey(bytes[1])) keysQueued_ += 2;
+void WindowHost::queueKey(const KeyBytes& key) {
+    if (closing_ || key.length <= 0) return;
+    if (key.length == 2 && key.bytes[0] == 0) {
+        if (pc::pushExtendedKey(key.bytes[1])) keysQueued_ += 2;
         return;
     }
-    for (int i = 0; i < length; ++i)
-        if (pc::pushKey(bytes[i])) ++keysQueued_;
+    if (pc::pushKey(key.bytes[0])) ++keysQueued_;
 }
 
 void WindowHost::pumpEvents() {
     if (window_ == nullptr) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) handleEvent(event);
+    expireEscape();
 }
 
-// Sleeps until an event comes or `longestMilliseconds` pass, whichever is
-// first, but wakes for the next blink when the screen blinks.
-void WindowHost::waitForEvents(std::uint32_t longestMilliseconds) {
+// The first moment something has to happen without an event: the next blink
+// phase, the end of the wait for a digit after Esc, the close of the sound.
+// kNever when nothing on the screen blinks and nothing is pending: the wait
+// then sleeps until an event comes.
+std::uint64_t WindowHost::nextWake() const {
+    const std::uint64_t t = now();
+    std::uint64_t wake = kNever;
+    if (cursorBlinks_ || textBlinks_) wake = t + millisecondsToNextBlink(t);
+    if (escape_.holding()) wake = std::min(wake, escapeDeadline_);
+    if (sound_.isOpen()) wake = std::min(wake, sound_.closeDue());
+    return wake;
+}
+
+// Sleeps until an event comes, `deadline` passes or something is due
+// (nextWake), whichever is first; then brings the window up to date.
+void WindowHost::waitForEvents(std::uint64_t deadline) {
     if (window_ == nullptr) return;
+    const std::uint64_t wake = std::min(deadline, nextWake());
     SDL_Event event;
-    const std::uint32_t timeout = std::min(longestMilliseconds, idleWait());
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout)) != 0) {
+    int got = 0;
+    if (wake == kNever) {
+        got = SDL_WaitEvent(&event);
+        if (got == 0) SDL_Delay(kMillisecondsPerHundredth);  // an error, not an event: no spinning on it
+    } else {
+        const std::uint64_t t = now();
+        const int timeout = wake > t ? static_cast<int>(std::min<std::uint64_t>(wake - t, INT32_MAX)) : 0;
+        got = SDL_WaitEventTimeout(&event, timeout);
+    }
+    if (got != 0) {
         handleEvent(event);
         pumpEvents();
     }
-    redrawIfStale();
+    expireEscape();
+    sound_.settle(now());
+    redraw(false);
 }
 
 void WindowHost::waitMilliseconds(std::uint32_t milliseconds) {
     if (window_ == nullptr) return;
-    const Uint64 deadline = SDL_GetTicks64() + milliseconds;
-    for (Uint64 now = SDL_GetTicks64(); now < deadline && !closing_; now = SDL_GetTicks64())
-        waitForEvents(static_cast<std::uint32_t>(deadline - now));
-}
-
-std::uint32_t WindowHost::idleWait() const {
-    return blinks_ ? millisecondsToNextBlink(SDL_GetTicks64()) : kIdleWaitMilliseconds;
+    const std::uint64_t deadline = now() + milliseconds;
+    redraw(true);
+    while (now() < deadline && !closing_) waitForEvents(deadline);
 }
 
 // The window goes at once; the course ends as F10 ends it, through its QUIT
@@ -286,32 +320,87 @@ bool WindowHost::queueCloseKey() {
 void WindowHost::toggleFullScreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    stale_ = true;
+    windowStale_ = true;
 }
 
 // --- drawing -------------------------------------------------------------------
 
-void WindowHost::redraw() {
-    if (window_ == nullptr || closing_) return;
-    const BlinkPhase phase = blinkPhaseAt(SDL_GetTicks64());
-    pc::renderRgb(image_, phase.textVisible);
-    if (phase.cursorVisible) drawCursor(image_, pc::videoState(), pc::cgaMemory());
-    blinks_ = screenBlinks(pc::videoState(), pc::cgaMemory());
-    SDL_UpdateTexture(texture_, nullptr, image_.pixels, kTextureBytesPerRow);
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const Area area = letterbox(width, height);
-    const SDL_Rect target{area.x, area.y, area.width, area.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
-    shownPhase_ = phase;
-    stale_ = false;
+// The picture's place from the window's real size in pixels (the surface is
+// the window's own), and how its pixels are packed.
+bool WindowHost::placePicture(SDL_Surface* surface) {
+    if (!layoutOf(*surface->format, layout_)) {
+        layout_ = PixelLayout{};
+        if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
+            if (staging_ != nullptr) SDL_FreeSurface(staging_);
+            staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (staging_ == nullptr) return false;
+        }
+    } else if (staging_ != nullptr) {
+        SDL_FreeSurface(staging_);
+        staging_ = nullptr;
+    }
+    surfaceWidth_ = surface->w;
+    surfaceHeight_ = surface->h;
+    const Area area = pictureArea(surface->w, surface->h);
+    scaler_.place(area.x, area.y, area.width, area.height, surface->w, surface->h);
+    return true;
 }
 
-void WindowHost::redrawIfStale() {
-    if (stale_ || (blinks_ && blinkPhaseAt(SDL_GetTicks64()) != shownPhase_)) redraw();
+void WindowHost::drawPixels(SDL_Surface* surface, const Span& pixels) {
+    SDL_Surface* target = staging_ != nullptr ? staging_ : surface;
+    scaler_.draw(shown_, pixels, static_cast<std::uint8_t*>(target->pixels), target->pitch, layout_);
+    if (staging_ != nullptr) {
+        SDL_Rect rect = rectOf(pixels);
+        SDL_BlitSurface(staging_, &rect, surface, &rect);
+    }
+}
+
+void WindowHost::redraw(bool rerender) {
+    if (window_ == nullptr || closing_) return;
+    const pc::VideoState& state = pc::videoState();
+    const BlinkPhase phase = blinkPhaseAt(now());
+    Span changed;
+    if (rerender || windowStale_ || (textBlinks_ && phase.textVisible != plainTextVisible_)) {
+        pc::renderRgb(plain_, phase.textVisible);
+        plainTextVisible_ = phase.textVisible;
+        cursorBlinks_ = cursorShown(state);
+        textBlinks_ = textBlinks(state, pc::cgaMemory());
+        std::memcpy(next_.pixels, plain_.pixels, sizeof next_.pixels);
+        if (phase.cursorVisible) drawCursor(next_, state, pc::cgaMemory());
+        changed = changedDots(shown_, next_);
+        // Outside the rows that changed the two are the same already.
+        const std::size_t rowBytes = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
+        if (!changed.empty())
+            std::memcpy(shown_.pixels + changed.y0 * rowBytes, next_.pixels + changed.y0 * rowBytes,
+                        static_cast<std::size_t>(changed.y1 - changed.y0) * rowBytes);
+    } else if (cursorBlinks_ && phase.cursorVisible != shownPhase_.cursorVisible) {
+        // A blink of the cursor: its cell alone, from the picture without it.
+        changed = cursorDots(state);
+        const int channels = pc::RgbImage::kChannels, rowBytes = pc::RgbImage::kWidth * channels;
+        for (int y = changed.y0; y < changed.y1; ++y)
+            std::memcpy(shown_.pixels + y * rowBytes + changed.x0 * channels,
+                        plain_.pixels + y * rowBytes + changed.x0 * channels,
+                        static_cast<std::size_t>(changed.x1 - changed.x0) * channels);
+        if (phase.cursorVisible) drawCursor(shown_, state, pc::cgaMemory());
+    }
+    shownPhase_ = phase;
+    if (!windowStale_ && changed.empty()) return;
+
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (surface == nullptr) return;
+    if (windowStale_ || surface->w != surfaceWidth_ || surface->h != surfaceHeight_) {
+        if (!placePicture(surface)) return;
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bars
+        drawPixels(surface, scaler_.pixelsOf({0, 0, pc::RgbImage::kWidth, pc::RgbImage::kHeight}));
+        windowStale_ = false;
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    const Span pixels = scaler_.pixelsOf(changed);
+    if (pixels.empty()) return;
+    drawPixels(surface, pixels);
+    const SDL_Rect rect = rectOf(pixels);
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
 }
 
 bool WindowHost::screenHoldsText() const {
@@ -327,9 +416,9 @@ bool WindowHost::screenHoldsText() const {
 }
 
 void WindowHost::lingerOverMessage() {
-    redraw();
+    redraw(true);
     const unsigned before = keysQueued_;
-    while (keysQueued_ == before && !closing_) waitForEvents(kIdleWaitMilliseconds);
+    while (keysQueued_ == before && !closing_) waitForEvents(kNever);
 }
 
 }  // namespace kvplay

@@ -2,13 +2,13 @@
 
 #include <iterator>
 
-#include "platform/cp437.h"
 #include "platform/keyboard.h"
 
 namespace kvplay {
 namespace {
 
 constexpr std::uint8_t kEnter = 13, kBackspace = 8, kEscape = 27, kTab = 9;
+constexpr long kFirstPrintable = 32, kLastPrintable = 126;
 constexpr int kFunctionKeys = 10;
 // The PC's shifted function keys have scan codes of their own.
 constexpr std::uint8_t kScanShiftF1 = 84, kScanCtrlF1 = 94, kScanAltF1 = 104;
@@ -34,8 +34,8 @@ constexpr ExtendedKey kKeypadCursorKeys[] = {
     {SDLK_KP_PERIOD, pc::kScanDelete},
 };
 
-PcKey ordinary(std::uint8_t code) { return {1, {code, 0}}; }
-PcKey extended(std::uint8_t scanCode) { return {2, {0, scanCode}}; }
+KeyBytes ordinary(std::uint8_t code) { return {1, {code, 0}}; }
+KeyBytes extended(std::uint8_t scanCode) { return {2, {0, scanCode}}; }
 
 bool findScanCode(const ExtendedKey* keys, int count, SDL_Keycode sym, std::uint8_t& scanCode) {
     for (int i = 0; i < count; ++i) {
@@ -47,7 +47,7 @@ bool findScanCode(const ExtendedKey* keys, int count, SDL_Keycode sym, std::uint
     return false;
 }
 
-PcKey functionKey(int n, std::uint16_t mod) {  // n from 0 for F1
+KeyBytes functionKey(int n, std::uint16_t mod) {  // n from 0 for F1
     if (mod & KMOD_ALT) return extended(static_cast<std::uint8_t>(kScanAltF1 + n));
     if (mod & KMOD_CTRL) return extended(static_cast<std::uint8_t>(kScanCtrlF1 + n));
     if (mod & KMOD_SHIFT) return extended(static_cast<std::uint8_t>(kScanShiftF1 + n));
@@ -73,7 +73,7 @@ long decodeUtf8(const unsigned char*& s) {
 
 }  // namespace
 
-PcKey pcKeyOfKeysym(SDL_Keycode sym, std::uint16_t mod) {
+KeyBytes pcKeyOfKeysym(SDL_Keycode sym, std::uint16_t mod) {
     if (sym >= SDLK_F1 && sym < SDLK_F1 + kFunctionKeys) return functionKey(sym - SDLK_F1, mod);
     std::uint8_t scanCode = 0;
     if (findScanCode(kCursorKeys, static_cast<int>(std::size(kCursorKeys)), sym, scanCode)) return extended(scanCode);
@@ -104,11 +104,40 @@ int pcCodesOfText(const char* utf8, std::uint8_t* out, int capacity) {
     const auto* s = reinterpret_cast<const unsigned char*>(utf8);
     while (*s != '\0' && count < capacity) {
         const long ch = decodeUtf8(s);
-        if (ch < 0) continue;
-        const int code = pc::unicodeToCp437(static_cast<char32_t>(ch));
-        if (code >= 0) out[count++] = static_cast<std::uint8_t>(code);
+        if (ch >= kFirstPrintable && ch <= kLastPrintable) out[count++] = static_cast<std::uint8_t>(ch);
     }
     return count;
+}
+
+int EscapeDigitKeys::take(const KeyBytes& key, KeyBytes out[2]) {
+    if (key.length == 0) return 0;  // no key: it neither ends nor spends the wait
+    const bool isEscape = key.length == 1 && key.bytes[0] == kEscape;
+    if (!holding_) {
+        if (isEscape) {
+            holding_ = true;
+            return 0;
+        }
+        out[0] = key;
+        return 1;
+    }
+    holding_ = false;
+    if (isEscape) {
+        out[0] = key;
+        return 1;
+    }
+    if (key.length == 1 && key.bytes[0] >= '0' && key.bytes[0] <= '9') {
+        out[0] = extended(key.bytes[0] == '0' ? pc::kScanF10 : static_cast<std::uint8_t>(pc::kScanF1 + key.bytes[0] - '1'));
+        return 1;
+    }
+    out[0] = ordinary(kEscape);
+    out[1] = key;
+    return 2;
+}
+
+KeyBytes EscapeDigitKeys::expire() {
+    if (!holding_) return {};
+    holding_ = false;
+    return ordinary(kEscape);
 }
 
 }  // namespace kvplay

@@ -34,9 +34,19 @@ bool cursorShown(const pc::VideoState& state) {
            state.columns <= pc::kMaxTextColumns;
 }
 
+Span cursorDots(const pc::VideoState& state) {
+    if (!cursorShown(state) || state.columns <= 0) return {};
+    const int cellWidth = pc::RgbImage::kWidth / state.columns;
+    const int x = state.cursorColumn * cellWidth, y = state.cursorRow * pc::kCellDots;
+    return {x, y, x + cellWidth, y + pc::kCellDots};
+}
+
 bool screenBlinks(const pc::VideoState& state, const std::uint8_t* textMemory) {
+    return cursorShown(state) || textBlinks(state, textMemory);
+}
+
+bool textBlinks(const pc::VideoState& state, const std::uint8_t* textMemory) {
     if (state.kind != pc::VideoKind::Text) return false;
-    if (cursorShown(state)) return true;
     const int cells = pc::kTextRows * (state.columns <= pc::kMaxTextColumns ? state.columns : pc::kMaxTextColumns);
     for (int cell = 0; cell < cells; ++cell)
         if (textMemory[cell * pc::kBytesPerCell + 1] & kBlinkBit) return true;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "hosts/window_scale.h"
 #include "platform/render.h"
 #include "platform/video.h"
 
@@ -26,9 +27,17 @@ std::uint32_t millisecondsToNextBlink(std::uint64_t milliseconds);
 // modes have none), not hidden by its shape, and on the screen.
 bool cursorShown(const pc::VideoState& state);
 
+// The dots of the cell the cursor stands in: all that a blink of the cursor
+// changes. Empty when no cursor is shown.
+Span cursorDots(const pc::VideoState& state);
+
 // Whether anything on the screen changes with the blink phases: a shown
 // cursor, or a text cell with the blink bit.
 bool screenBlinks(const pc::VideoState& state, const std::uint8_t* textMemory);
+
+// Whether a text cell with the blink bit is on the screen (only the text modes
+// have them).
+bool textBlinks(const pc::VideoState& state, const std::uint8_t* textMemory);
 
 // Draws the cursor on `image` when it is shown: scan lines first..last of its
 // 8-line cell (wrapping past the last line when first > last, as the adapter

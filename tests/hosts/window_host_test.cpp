@@ -31,13 +31,28 @@ TEST(WindowGeometry, TheFirstWindowIs1280x960WhereTheDesktopHasRoom) {
     };
     const Case cases[] = {
         {1920, 1080, 1280, 960}, {1280, 960, 1280, 960}, {1366, 740, 984, 738},
-        {1280, 800, 1064, 798},  {800, 600, 800, 600},   {200, 100, 320, 240},
+        {1280, 800, 1064, 798},  {800, 600, 800, 600},   {200, 100, 640, 480},
     };
     for (const Case& c : cases) {
         const Area size = kvplay::defaultWindowSize(c.usableWidth, c.usableHeight);
         EXPECT_EQ(size.width, c.width) << c.usableWidth << " x " << c.usableHeight;
         EXPECT_EQ(size.height, c.height) << c.usableWidth << " x " << c.usableHeight;
     }
+}
+
+// Below 640 x 480 a dot column would be less than a pixel: the picture keeps
+// that size, centred, and the window's edges cut it.
+TEST(WindowGeometry, ThePictureIsNeverSmallerThan640x480) {
+    struct Case {
+        int width, height;
+        Area expected;
+    };
+    const Case cases[] = {
+        {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}}, {1400, 1000, {33, 0, 1333, 1000}},
+        {400, 300, {-120, -90, 640, 480}},  {639, 480, {0, 0, 640, 480}},   {2000, 400, {680, -40, 640, 480}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kvplay::pictureArea(c.width, c.height), c.expected) << c.width << " x " << c.height;
 }
 
 }  // namespace
@@ -50,7 +65,9 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 
 #include <SDL_keycode.h>
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -68,12 +85,14 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 #include <unistd.h>
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #define KV_TEST_HAVE_XLIB 1
 #endif
 
 #include "runtime/commands.h"
 #include "engine/settings.h"
 #include "hosts/window_keys.h"
+#include "hosts/window_scale.h"
 #include "hosts/window_screen.h"
 #include "hosts/window_tone.h"
 #include "platform/render.h"
@@ -88,7 +107,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // ---- keys -------------------------------------------------------------------
 
-Bytes bytesOf(const kvplay::PcKey& key) { return Bytes(key.bytes, key.bytes + key.length); }
+Bytes bytesOf(const kvplay::KeyBytes& key) { return Bytes(key.bytes, key.bytes + key.length); }
 
 TEST(WindowKeys, KeysThatTypeNoTextGiveThePcBytes) {
     struct Case {
@@ -119,16 +138,22 @@ TEST(WindowKeys, AltEnterSwitchesFullScreenAndIsNoKey) {
     EXPECT_FALSE(kvplay::togglesFullScreen(SDLK_a, KMOD_LALT));
 }
 
-TEST(WindowKeys, TypedTextGivesThePcCodesOfItsCharacters) {
+// A code of 128 or more reads as a function key in the run-time (÷ = 246 is
+// F10, ⁿ = 252 is F4): only ASCII passes.
+TEST(WindowKeys, TypedTextPassesOnlyAscii) {
     struct Case {
         const char* utf8;
         Bytes expected;
     };
     const Case cases[] = {
-        {"a", {97}},         {"2", {50}},     {" ", {32}},       {"Z\xC3\xA9", {90, 130}},  // Zé
-        {"\xC3\xBC", {129}}, {"\xC2\xA3", {156}},                                        // ü, £
-        {"\xE2\x82\xAC", {}},                                                             // € is not in the set
-        {"\xFF" "b", {98}},  {"a\xC3", {97}}, {"\xE9t\xC3\xA9", {116, 130}},             // broken sequences
+        {"a", {97}},           {"2", {50}},        {" ", {32}},           {"~", {126}},
+        {"Z\xC3\xA9", {90}},    // Zé
+        {"\xC3\xB7", {}},        // ÷
+        {"\xE2\x81\xBF", {}},    // ⁿ
+        {"\xC3\xBC\xC2\xA3", {}},  // ü, £: in the PC's character set, but no PC key types them
+        {"\xE2\x82\xAC", {}},    // €
+        {"\x7F", {}},              // no text event carries a control
+        {"\xFF" "b", {98}},  {"a\xC3", {97}}, {"\xE9t\xC3\xA9", {116}},  // broken sequences
     };
     for (const Case& c : cases) {
         std::uint8_t out[32];
@@ -137,6 +162,126 @@ TEST(WindowKeys, TypedTextGivesThePcCodesOfItsCharacters) {
     }
     std::uint8_t two[2];
     EXPECT_EQ(kvplay::pcCodesOfText("abc", two, 2), 2);
+}
+
+kvplay::KeyBytes ch(std::uint8_t code) { return {1, {code, 0}}; }
+kvplay::KeyBytes ext(std::uint8_t scanCode) { return {2, {0, scanCode}}; }
+const kvplay::KeyBytes kNoKey{};
+
+// The same rule as the terminal's: Esc and a digit is a function key.
+TEST(WindowKeys, EscapeThenDigitIsAFunctionKey) {
+    struct Case {
+        const char* name;
+        std::vector<kvplay::KeyBytes> typed;
+        bool thenExpire;
+        Bytes handedOn;
+    };
+    const Case cases[] = {
+        {"Esc 0 is F10", {ch(27), ch('0')}, false, {0, 68}},
+        {"Esc 1 is F1", {ch(27), ch('1')}, false, {0, 59}},
+        {"Esc 4 is F4", {ch(27), ch('4')}, false, {0, 62}},
+        {"Esc 9 is F9", {ch(27), ch('9')}, false, {0, 67}},
+        {"a digit alone is a digit", {ch('7')}, false, {'7'}},
+        {"Esc Esc is one Esc at once", {ch(27), ch(27)}, false, {27}},
+        {"Esc then a letter: both", {ch(27), ch('x')}, false, {27, 'x'}},
+        {"Esc then a function key: both", {ch(27), ext(60)}, false, {27, 0, 60}},
+        {"Esc then Enter: both", {ch(27), ch(13)}, false, {27, 13}},
+        {"a key of no text does not end the wait", {ch(27), kNoKey, ch('2')}, false, {0, 60}},
+        {"Esc alone is held", {ch(27)}, false, {}},
+        {"Esc alone, the wait over", {ch(27)}, true, {27}},
+        {"nothing held, nothing to expire", {ch('a')}, true, {'a'}},
+        {"after Esc 0 a digit is a digit", {ch(27), ch('0'), ch('0')}, false, {0, 68, '0'}},
+    };
+    for (const Case& c : cases) {
+        kvplay::EscapeDigitKeys escape;
+        Bytes out;
+        for (const kvplay::KeyBytes& key : c.typed) {
+            kvplay::KeyBytes keys[2];
+            const int count = escape.take(key, keys);
+            for (int i = 0; i < count; ++i) out.insert(out.end(), keys[i].bytes, keys[i].bytes + keys[i].length);
+        }
+        if (c.thenExpire) {
+            const kvplay::KeyBytes held = escape.expire();
+            out.insert(out.end(), held.bytes, held.bytes + held.length);
+        }
+        EXPECT_EQ(out, c.handedOn) << c.name;
+    }
+}
+
+// ---- scaling ------------------------------------------------------------------
+
+// How many output pixels each dot covers, summed over the pixels' shares.
+std::vector<double> coverage(int dots, int pixels) {
+    std::vector<double> covered(static_cast<std::size_t>(dots), 0.0);
+    for (const auto& step : kvplay::scaleSteps(dots, pixels)) {
+        covered[step.dot] += step.share / 256.0;
+        if (step.share < 256) covered[step.dot + 1u] += (256 - step.share) / 256.0;
+    }
+    return covered;
+}
+
+// Every dot row and column covers the same share of the window, and only the
+// pixel an edge crosses is mixed: at 960 rows each of the 200 rows is 4.8
+// pixels, where a nearest-dot scale makes some 4 and others 5.
+TEST(WindowScale, EveryDotCoversTheSameShareAndOnlyEdgePixelsMix) {
+    struct Case {
+        int dots, pixels;
+    };
+    const Case cases[] = {{200, 480}, {200, 960}, {200, 1050}, {200, 1000}, {200, 600},  {200, 200},
+                          {640, 640}, {640, 1280}, {640, 1400}, {640, 1333}, {640, 1919}, {640, 2560}};
+    for (const Case& c : cases) {
+        const double scale = static_cast<double>(c.pixels) / c.dots;
+        const std::vector<double> covered = coverage(c.dots, c.pixels);
+        for (int dot = 0; dot < c.dots; ++dot)
+            ASSERT_NEAR(covered[static_cast<std::size_t>(dot)], scale, 1.0 / 256) << c.dots << " to " << c.pixels << ", dot " << dot;
+        int mixed = 0;
+        for (const auto& step : kvplay::scaleSteps(c.dots, c.pixels)) mixed += step.share < 256;
+        EXPECT_LE(mixed, c.dots - 1) << c.dots << " to " << c.pixels;  // at most one pixel an edge
+        if (c.pixels % c.dots == 0) {
+            EXPECT_EQ(mixed, 0) << "a whole-number scale is the plain integer scale";
+        }
+    }
+}
+
+TEST(WindowScale, AChangeRedrawsThePixelsOfItsDotsOnly) {
+    kvplay::PictureScaler scaler;
+    scaler.place(0, 0, 1280, 960, 1280, 960);
+    EXPECT_EQ(scaler.pixelsOf({40, 184, 48, 192}), (kvplay::Span{80, 883, 96, 922}));  // a cursor cell
+    EXPECT_EQ(scaler.pixelsOf({0, 0, 640, 200}), (kvplay::Span{0, 0, 1280, 960}));
+    scaler.place(-120, -90, 640, 480, 400, 300);  // cut by a small window
+    EXPECT_EQ(scaler.pixelsOf({0, 0, 640, 200}), (kvplay::Span{0, 0, 400, 300}));
+    EXPECT_TRUE(scaler.pixelsOf({0, 0, 100, 30}).empty());  // wholly outside
+    EXPECT_TRUE(scaler.pixelsOf({}).empty());
+}
+
+TEST(WindowScale, ChangedDotsIsTheBoxAroundEveryDifference) {
+    static pc::RgbImage before, after;
+    std::memset(before.pixels, 0, sizeof before.pixels);
+    std::memcpy(after.pixels, before.pixels, sizeof after.pixels);
+    EXPECT_TRUE(kvplay::changedDots(before, after).empty());
+    auto set = [](pc::RgbImage& image, int x, int y) { image.pixels[(y * pc::RgbImage::kWidth + x) * 3 + 1] = 9; };
+    set(after, 5, 7);
+    EXPECT_EQ(kvplay::changedDots(before, after), (kvplay::Span{5, 7, 6, 8}));
+    set(after, 639, 199);
+    set(after, 100, 3);
+    EXPECT_EQ(kvplay::changedDots(before, after), (kvplay::Span{5, 3, 640, 200}));
+}
+
+// The scaled picture, drawn whole: a one-dot line stays one colour where it
+// covers whole pixels, and the pixel its edge crosses is the mix of the two.
+TEST(WindowScale, ThePictureIsDrawnWithTheMixAtTheEdges) {
+    static pc::RgbImage image;
+    std::memset(image.pixels, 0, sizeof image.pixels);
+    for (int x = 0; x < pc::RgbImage::kWidth; ++x) std::memset(image.pixels + (10 * pc::RgbImage::kWidth + x) * 3, 200, 3);
+    kvplay::PictureScaler scaler;
+    scaler.place(0, 0, 640, 480, 640, 480);
+    std::vector<std::uint32_t> target(640 * 480, 0);
+    scaler.draw(image, {0, 0, 640, 480}, reinterpret_cast<std::uint8_t*>(target.data()), 640 * 4, {});
+    // Dot row 10 covers pixels 24.0 to 26.4: 24 and 25 whole, 26 two fifths.
+    std::vector<int> column;
+    for (int y = 22; y < 28; ++y) column.push_back(static_cast<int>(target[static_cast<std::size_t>(y) * 640 + 300] & 0xFF));
+    EXPECT_EQ(column, (std::vector<int>{0, 0, 200, 200, 80, 0}));
+    EXPECT_EQ(target[24 * 640 + 300], 0xFFC8C8C8u);  // red, green, blue and the fixed byte
 }
 
 // ---- blink and cursor ---------------------------------------------------------
@@ -356,15 +501,29 @@ public:
         return true;
     }
     ~VirtualDisplay() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            waitForExit(pid_);
+        for (pid_t pid : {manager_, pid_}) {
+            if (pid > 0) {
+                ::kill(pid, SIGTERM);
+                waitForExit(pid);
+            }
         }
     }
     const std::string& name() const { return name_; }
 
+    // Starts `program` as the display's window manager; true once it manages
+    // the display (it has put up the window that says so on the root).
+    bool startManager(const std::string& program, bool (*managed)(const std::string& display)) {
+        manager_ = spawn({program}, -1, -1, -1, {"DISPLAY=" + name_});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (manager_ > 0 && std::chrono::steady_clock::now() < deadline) {
+            if (managed(name_)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
 private:
-    pid_t pid_ = -1;
+    pid_t pid_ = -1, manager_ = -1;
     std::string name_;
 };
 
@@ -385,12 +544,6 @@ Image readPpm(const std::string& path) {
     image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
     in.read(reinterpret_cast<char*>(image.rgb.data()), static_cast<std::streamsize>(image.rgb.size()));
     return in ? image : Image{};
-}
-
-Image fromRenderer(const pc::RgbImage& rendered) {
-    Image image{pc::RgbImage::kWidth, pc::RgbImage::kHeight, {}};
-    image.rgb.assign(rendered.pixels, rendered.pixels + sizeof rendered.pixels);
-    return image;
 }
 
 // The window's picture taken back to the 640 x 200 dots: the middle of the
@@ -414,6 +567,7 @@ Image scaledBack(const Image& window) {
 struct Comparison {
     int differing = 0;
     bool withinOneCell = true;
+    int cellX = -1, cellY = -1;  // the cell of the differences, in cells of 8 x 8 dots
     bool matches() const { return withinOneCell; }
 };
 
@@ -429,6 +583,7 @@ Comparison compare(const Image& shown, const Image& expected) {
             if (x / 8 != cellX || y / 8 != cellY) result.withinOneCell = false;
         }
     }
+    result.cellX = cellX, result.cellY = cellY;
     return result;
 }
 
@@ -506,6 +661,9 @@ public:
         load(sync, "XSync");
         load(pending, "XPending");
         load(nextEvent, "XNextEvent");
+        load(getNormalHints, "XGetWMNormalHints");
+        load(getWindowProperty, "XGetWindowProperty");
+        load(free, "XFree");
     }
     ~XLib() {
         if (library_ != nullptr) ::dlclose(library_);
@@ -515,7 +673,7 @@ public:
 
     bool loaded() const {
         return openDisplay && closeDisplay && defaultRootWindow && internAtom && sendEvent && selectInput && flush &&
-               sync && pending && nextEvent;
+               sync && pending && nextEvent && getNormalHints && getWindowProperty && free;
     }
 
     Display* (*openDisplay)(const char*) = nullptr;
@@ -528,6 +686,10 @@ public:
     int (*sync)(Display*, Bool) = nullptr;
     int (*pending)(Display*) = nullptr;
     int (*nextEvent)(Display*, XEvent*) = nullptr;
+    Status (*getNormalHints)(Display*, Window, XSizeHints*, long*) = nullptr;
+    int (*getWindowProperty)(Display*, Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                             unsigned long*, unsigned char**) = nullptr;
+    int (*free)(void*) = nullptr;
 
 private:
     template <typename Function>
@@ -553,12 +715,57 @@ protected:
     static void TearDownTestSuite() {
         delete display_;
         display_ = nullptr;
+        delete managed_;
+        managed_ = nullptr;
     }
     void SetUp() override {
         if (!why_.empty()) GTEST_SKIP() << why_;
+        displayName_ = display_->name();
         dir_ = kvtest::makeTempDirectory();
         base_ = writeCourse(dir_);
     }
+
+    // A display of its own with a window manager on it (title bars, full
+    // screen), for the tests of what a window manager does to the window;
+    // empty when there is none to be had.
+    static std::string managedDisplay() {
+#ifdef KV_TEST_HAVE_XLIB
+        if (managed_ == nullptr) {
+            managed_ = new VirtualDisplay;
+            const std::string manager = findProgram("openbox");
+            if (manager.empty() || !managed_->start() || !managed_->startManager(manager, hasWindowManager)) {
+                managedWhy_ = manager.empty() ? "openbox is needed as the window manager" : "the window manager did not start";
+                return {};
+            }
+        }
+        return managedWhy_.empty() ? managed_->name() : std::string();
+#else
+        managedWhy_ = "the X11 headers are needed to see the window manager start";
+        return {};
+#endif
+    }
+
+#ifdef KV_TEST_HAVE_XLIB
+    // A window manager that follows the desktop conventions says so with a
+    // property on the root window.
+    static bool hasWindowManager(const std::string& display) {
+        const XLib x11;
+        if (!x11.loaded()) return false;
+        Display* d = x11.openDisplay(display.c_str());
+        if (d == nullptr) return false;
+        Atom type = 0;
+        int format = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* data = nullptr;
+        const Atom check = x11.internAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+        const bool found = x11.getWindowProperty(d, x11.defaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
+                                                 &format, &items, &left, &data) == Success &&
+                           items > 0;
+        if (data != nullptr) x11.free(data);
+        x11.closeDisplay(d);
+        return found;
+    }
+#endif
     void TearDown() override {
         if (player_ > 0) {
             ::kill(player_, SIGKILL);
@@ -567,7 +774,7 @@ protected:
         if (!dir_.empty()) std::filesystem::remove_all(dir_);
     }
 
-    std::string x(const std::string& command) const { return "DISPLAY=" + display_->name() + " " + command; }
+    std::string x(const std::string& command) const { return "DISPLAY=" + displayName_ + " " + command; }
 
     // The screen the headless player waits on last, after `keys`.
     Image headlessScreen(const std::string& keys) {
@@ -596,10 +803,17 @@ protected:
     // Under the leak checker the system's libraries behind SDL (D-Bus, the GL
     // driver) leave blocks at exit that are none of ours: it is off for these
     // runs, the headless runs keep it.
-    void startPlayer(const std::string& base, int out) {
+    // `options` go before the course's name; `environment` before the test's
+    // own (a first entry wins), by default a sound driver that plays nowhere.
+    void startPlayer(const std::string& base, int out, const std::vector<std::string>& options = {},
+                     const std::vector<std::string>& environment = {"SDL_AUDIODRIVER=dummy"}) {
         const int err = openForWriting(dir_ + "/stderr");
-        player_ = spawn({KV_PLAYER, "--host=window", "--printer=" + dir_ + "/print.txt", base}, -1, out, err,
-                        {"DISPLAY=" + display_->name(), "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0"});
+        std::vector<std::string> argv{KV_PLAYER, "--host=window", "--printer=" + dir_ + "/print.txt"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.push_back(base);
+        std::vector<std::string> env{"DISPLAY=" + displayName_, "LSAN_OPTIONS=detect_leaks=0"};
+        env.insert(env.end(), environment.begin(), environment.end());
+        player_ = spawn(argv, -1, out, err, env);
         ::close(err);
         ::close(out);
         ASSERT_GT(player_, 0);
@@ -607,8 +821,9 @@ protected:
 
     // Waits for the player's window to be on the screen: one that carries the
     // title but is not shown may still be replaced by another.
-    void startWindow(const std::string& base, int out) {
-        startPlayer(base, out);
+    void startWindow(const std::string& base, int out, const std::vector<std::string>& options = {},
+                     const std::vector<std::string>& environment = {"SDL_AUDIODRIVER=dummy"}) {
+        startPlayer(base, out, options, environment);
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         const std::string title = "^kvplay - " + std::filesystem::path(base).filename().string() + "$";
         while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
@@ -616,7 +831,7 @@ protected:
             window_ = found.substr(0, found.find('\n'));
             if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_FALSE(window_.empty()) << "no window appeared";
+        ASSERT_FALSE(window_.empty()) << "no window appeared; standard error: " << kvtest::readFileText(dir_ + "/stderr");
     }
 
     void keys(const std::string& names) {
@@ -632,13 +847,15 @@ protected:
 
     // Takes pictures of the window until it shows `expected` (the course may
     // still be on its way there); gives the last comparison.
-    Comparison waitForScreen(const Image& expected) {
+    // With `width` and `height`, only a picture of the window at that size counts.
+    Comparison waitForScreen(const Image& expected, Image* shown = nullptr, int width = 0, int height = 0) {
         Comparison last{-1, false};
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
             const Image shot = screenshot();
-            if (shot.width > 0) {
+            if (shot.width > 0 && (width == 0 || (shot.width == width && shot.height == height))) {
                 last = compare(scaledBack(shot), expected);
+                if (shown != nullptr) *shown = shot;
                 if (last.matches()) return last;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -646,12 +863,22 @@ protected:
         return last;
     }
 
+    // Whether the player still runs; one that has ended keeps its status for exitStatus().
+    bool running() {
+        if (player_ <= 0) return false;
+        int status = 0;
+        if (::waitpid(player_, &status, WNOHANG) != player_) return true;
+        endedWith_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        player_ = -1;
+        return false;
+    }
+
     // What a window manager's close button sends.
     void closeWindow() {
 #ifdef KV_TEST_HAVE_XLIB
         const XLib x11;
         if (x11.loaded()) {
-            if (Display* d = x11.openDisplay(display_->name().c_str())) {
+            if (Display* d = x11.openDisplay(displayName_.c_str())) {
                 XEvent event{};
                 event.xclient.type = ClientMessage;
                 event.xclient.window = std::stoul(window_);
@@ -670,15 +897,18 @@ protected:
     }
 
     int exitStatus() {
+        if (player_ <= 0) return endedWith_;
         const int status = waitForExit(player_);
         player_ = -1;
         return status;
     }
 
     static inline VirtualDisplay* display_ = nullptr;
-    static inline std::string why_;
-    std::string dir_, base_, window_;
+    static inline VirtualDisplay* managed_ = nullptr;
+    static inline std::string why_, managedWhy_;
+    std::string displayName_, dir_, base_, window_;
     pid_t player_ = -1;
+    int endedWith_ = -1;
 };
 
 TEST_F(WindowRun, ShowsTheMainMenuAsTheRendererDrawsIt) {
@@ -710,7 +940,7 @@ TEST_F(WindowRun, TheWindowIsShownOnceAndStays) {
 #else
     const XLib x11;
     if (!x11.loaded()) GTEST_SKIP() << "libX11 is needed to watch the windows come and go";
-    Display* d = x11.openDisplay(display_->name().c_str());
+    Display* d = x11.openDisplay(displayName_.c_str());
     ASSERT_NE(d, nullptr);
     const Window root = x11.defaultRootWindow(d);
     x11.selectInput(d, root, SubstructureNotifyMask);
@@ -745,23 +975,285 @@ TEST_F(WindowRun, RedirectedMessagesGoToTheFile) {
     EXPECT_EQ(kvtest::readFileText(dir_ + "/stdout"), "\nUnable to open " + missing + ".CFG");
 }
 
-// At a terminal the message shows in the window, as on the PC's own screen,
-// and stays until the student has seen it.
-TEST_F(WindowRun, MessagesShowOnTheScreenWhenOutputIsATerminal) {
-    int master = -1, slave = -1;
-    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    const std::string missing = dir_ + "/MISSING";
-    startWindow(missing, slave);
-    const std::string message = "\nUnable to open " + missing + ".CFG";
-    pc::setVideoMode(3);
-    pc::writeTeletype(message.data(), message.size());
-    static pc::RgbImage rendered;
-    pc::renderRgb(rendered);
-    const Comparison shown = waitForScreen(fromRenderer(rendered));
-    EXPECT_TRUE(shown.matches()) << shown.differing << " dots differ";
-    keys("space");
-    EXPECT_EQ(exitStatus(), kStatusOpenFailed);
-    ::close(master);
+// ---- the window's size and the picture's place --------------------------------
+
+// The size the window asks the window manager for at least.
+TEST_F(WindowRun, TheWindowAsksForAtLeast640x480) {
+#ifndef KV_TEST_HAVE_XLIB
+    GTEST_SKIP() << "the X11 headers are needed to read the window's size hints";
+#else
+    const XLib x11;
+    if (!x11.loaded()) GTEST_SKIP() << "libX11 is needed to read the window's size hints";
+    startWindow(base_, openForWriting(dir_ + "/stdout"));
+    Display* d = x11.openDisplay(displayName_.c_str());
+    ASSERT_NE(d, nullptr);
+    XSizeHints hints{};
+    long supplied = 0;
+    const Status got = x11.getNormalHints(d, std::stoul(window_), &hints, &supplied);
+    x11.closeDisplay(d);
+    ASSERT_NE(got, 0);
+    ASSERT_TRUE(hints.flags & PMinSize);
+    EXPECT_EQ(hints.min_width, 640);
+    EXPECT_EQ(hints.min_height, 480);
+#endif
+}
+
+TEST_F(WindowRun, AWindowManagerKeepsTheWindowAtLeast640x480) {
+    displayName_ = managedDisplay();
+    if (displayName_.empty()) GTEST_SKIP() << managedWhy_;
+    startWindow(base_, openForWriting(dir_ + "/stdout"));
+    capture(x("xdotool windowsize --sync " + window_ + " 400 300"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Image shot = screenshot();
+    EXPECT_GE(shot.width, 640);
+    EXPECT_GE(shot.height, 480);
+}
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+// How much of a pixel of colour `shown`, a mix of `other` and `own`, is `own`.
+double shareOf(const Rgb& shown, const Rgb& other, const Rgb& own) {
+    int channel = 0;
+    for (int c = 1; c < 3; ++c)
+        if (std::abs(own[c] - other[c]) > std::abs(own[channel] - other[channel])) channel = c;
+    return std::clamp(static_cast<double>(shown[channel] - other[channel]) / (own[channel] - other[channel]), 0.0, 1.0);
+}
+
+// Along one line of the picture: `dots` the colours of its dots, `pixels`
+// the window's along the same line through the middle of the dots, from the
+// picture's first pixel on, `scale` pixels a dot. Every run of one colour
+// between two others must be as thick as its dots, to a twentieth of a pixel,
+// and only its two end pixels may be mixes. Gives how many runs were measured;
+// `worst` the largest error, `where` its place.
+int measureRuns(const std::vector<Rgb>& dots, const std::vector<Rgb>& pixels, double scale, double& worst,
+                int& where) {
+    constexpr int kDistinct = 40;  // colours closer than this cannot tell a mix
+    int measured = 0;
+    const int n = static_cast<int>(dots.size());
+    for (int first = 0; first < n;) {
+        int last = first;
+        while (last + 1 < n && dots[last + 1] == dots[first]) ++last;
+        const bool inside = first > 0 && last + 1 < n;
+        auto distinct = [&](const Rgb& other) {
+            int most = 0;
+            for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(dots[first][c] - other[c]));
+            return most >= kDistinct;
+        };
+        if (inside && distinct(dots[first - 1]) && distinct(dots[last + 1])) {
+            const int top = static_cast<int>(std::floor(first * scale + 1e-9));
+            const int bottom = static_cast<int>(std::ceil((last + 1) * scale - 1e-9)) - 1;
+            double thickness = 0;
+            for (int p = top; p <= bottom && p < static_cast<int>(pixels.size()); ++p) {
+                if (pixels[p] == dots[first])
+                    thickness += 1;
+                else if (p == top)
+                    thickness += shareOf(pixels[p], dots[first - 1], dots[first]);
+                else if (p == bottom)
+                    thickness += shareOf(pixels[p], dots[last + 1], dots[first]);
+                else
+                    thickness = -100;  // a mix inside the run: not sharp
+            }
+            const double error = std::abs(thickness - (last - first + 1) * scale);
+            if (error > worst) worst = error, where = first;
+            ++measured;
+        }
+        first = last + 1;
+    }
+    return measured;
+}
+
+Rgb rgbAt(const Image& image, int x, int y) {
+    const std::uint8_t* p = image.at(x, y);
+    return {p[0], p[1], p[2]};
+}
+
+// Rows of 4.8 pixels at 960 came out 4 or 5 pixels thick: every dot row and
+// dot column has one thickness at every size, measured on the window's picture
+// against the screen the renderer draws.
+TEST_F(WindowRun, EveryDotRowAndColumnHasOneThicknessAtEverySize) {
+    const Image expected = headlessScreen("");
+    ASSERT_GT(expected.width, 0);
+    startWindow(base_, openForWriting(dir_ + "/stdout"));
+    struct Case {
+        int width, height;
+    };
+    // Dots 1, 2, 2.08 and 2.19 pixels wide; rows 2.4, 4.8, 5 and 5.25 high.
+    const Case cases[] = {{640, 480}, {1280, 960}, {1400, 1000}, {1400, 1050}};
+    capture(x("xdotool windowmove --sync " + window_ + " 0 0"));  // a picture of the window is cut at the screen's edge
+    for (const Case& c : cases) {
+        capture(x("xdotool windowsize --sync " + window_ + " " + std::to_string(c.width) + " " + std::to_string(c.height)));
+        Image shot;
+        const Comparison shown = waitForScreen(expected, &shot, c.width, c.height);
+        ASSERT_TRUE(shown.matches()) << c.width << " x " << c.height << ": " << shown.differing << " dots differ";
+        const Area area = kvplay::letterbox(shot.width, shot.height);
+        const double across = area.width / 640.0, down = area.height / 200.0;
+        double worst = 0;
+        int where = -1, measured = 0;
+        for (int column = 0; column < 640; ++column) {  // the runs down each dot column
+            if (shown.cellX >= 0 && column / 8 == shown.cellX) continue;  // the cursor's cell blinks
+            const int x = area.x + static_cast<int>((column + 0.5) * across);
+            std::vector<Rgb> dots, pixels;
+            for (int row = 0; row < 200; ++row) dots.push_back(rgbAt(expected, column, row));
+            for (int y = area.y; y < area.y + area.height; ++y) pixels.push_back(rgbAt(shot, x, y));
+            measured += measureRuns(dots, pixels, down, worst, where);
+        }
+        EXPECT_GT(measured, 500) << c.width << " x " << c.height;
+        EXPECT_LE(worst, 0.05) << c.width << " x " << c.height << ": a run of dot rows from row " << where << " is off by "
+                               << worst << " pixels";
+        worst = 0, measured = 0;
+        for (int row = 0; row < 200; ++row) {  // the runs along each dot row
+            if (shown.cellY >= 0 && row / 8 == shown.cellY) continue;
+            const int y = area.y + static_cast<int>((row + 0.5) * down);
+            std::vector<Rgb> dots, pixels;
+            for (int column = 0; column < 640; ++column) dots.push_back(rgbAt(expected, column, row));
+            for (int x = area.x; x < area.x + area.width; ++x) pixels.push_back(rgbAt(shot, x, y));
+            measured += measureRuns(dots, pixels, across, worst, where);
+        }
+        EXPECT_GT(measured, 500) << c.width << " x " << c.height;
+        EXPECT_LE(worst, 0.05) << c.width << " x " << c.height << ": a run of dot columns from column " << where
+                               << " is off by " << worst << " pixels";
+    }
+}
+
+// Alt+Enter to full screen and back left the picture where the window's
+// title bar had pushed it: it is placed from the window's real size each time.
+TEST_F(WindowRun, AltEnterKeepsThePicturePlaced) {
+    displayName_ = managedDisplay();
+    if (displayName_.empty()) GTEST_SKIP() << managedWhy_;
+    const Image expected = headlessScreen("");
+    ASSERT_GT(expected.width, 0);
+    startWindow(base_, openForWriting(dir_ + "/stdout"));
+    Image first;
+    ASSERT_TRUE(waitForScreen(expected, &first).matches());
+    // Each way, the window manager moves and resizes the window in steps:
+    // the picture is judged once they are over.
+    keys("alt+Return");
+    Image full;
+    ASSERT_TRUE(waitForScreen(expected, &full, 1400, 1050).matches()) << "full screen never showed the screen";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Comparison fullScreen = waitForScreen(expected, &full, 1400, 1050);
+    EXPECT_TRUE(fullScreen.matches()) << "full screen: " << fullScreen.differing << " dots differ";
+    keys("alt+Return");
+    Image back;
+    waitForScreen(expected, &back, first.width, first.height);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const Comparison windowed = waitForScreen(expected, &back, first.width, first.height);
+    EXPECT_TRUE(windowed.matches()) << "back in the window " << back.width << " x " << back.height << ": "
+                                    << windowed.differing << " dots differ";
+}
+
+// ---- keys -----------------------------------------------------------------------
+
+// Esc and a digit, as in the terminal: Esc 0 is F10, which ends the run with
+// status 0; Esc Esc is one Esc, and an Esc left alone for a second is an Esc,
+// so the 0 after either is the main menu's own choice (status 1).
+TEST_F(WindowRun, EscapeAndADigitAreTheFunctionKeys) {
+    struct Case {
+        const char* name;
+        const char* before;  // xdotool key names
+        int pauseMilliseconds;
+        const char* after;
+        int status;
+    };
+    const Case cases[] = {
+        {"Esc 0 is F10", "Escape", 0, "0", kStatusF10},
+        {"Esc Esc is one Esc", "Escape Escape", 0, "0 Return", 1},
+        {"an Esc alone for a second is an Esc", "Escape", 1500, "0 Return", 1},
+    };
+    const Image expected = headlessScreen("");
+    for (const Case& c : cases) {
+        startWindow(base_, openForWriting(dir_ + "/stdout"));
+        ASSERT_TRUE(waitForScreen(expected).matches()) << c.name;
+        keys(c.before);
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMilliseconds));
+        keys(c.after);
+        EXPECT_EQ(exitStatus(), c.status) << c.name;
+        window_.clear();
+    }
+}
+
+// Characters beyond ASCII reached the run-time as bytes of 128 and more, which
+// it reads as function keys: ÷ was F10 and ended the run, é at the main menu
+// its end. They are dropped: the run goes on, at the same screen.
+TEST_F(WindowRun, CharactersBeyondAsciiAreDropped) {
+    const char* const typed[] = {"division", "eacute", "U207F"};  // ÷, é, ⁿ (F4)
+    const Image expected = headlessScreen("");
+    for (const char* key : typed) {
+        startWindow(base_, openForWriting(dir_ + "/stdout"));
+        ASSERT_TRUE(waitForScreen(expected).matches()) << key;
+        keys(key);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        ASSERT_TRUE(running()) << key << " ended the run with status " << exitStatus();
+        EXPECT_TRUE(waitForScreen(expected).matches()) << key;
+        keys("0 Return");
+        EXPECT_EQ(exitStatus(), 1) << key;
+        EXPECT_EQ(kvtest::readFileText(dir_ + "/stdout"), "") << key;
+        window_.clear();
+    }
+}
+
+int threadsOf(pid_t pid) {
+    std::error_code error;
+    int count = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error);
+         !error && it != std::filesystem::directory_iterator(); it.increment(error))
+        ++count;
+    return count;
+}
+
+// An open sound output keeps a thread feeding the device silence dozens of
+// times a second: it is there only from the first tone until a few seconds
+// after the last.
+TEST_F(WindowRun, TheSoundIsOpenOnlyAroundItsTones) {
+    const Image expected = headlessScreen("");
+    startWindow(base_, openForWriting(dir_ + "/stdout"));  // a sound driver that plays nowhere
+    ASSERT_TRUE(waitForScreen(expected).matches());
+    const int waiting = threadsOf(player_);
+    keys("9 Return");  // refused with a beep
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(threadsOf(player_), waiting) << "no sound thread while the beep plays";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (threadsOf(player_) > waiting && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(threadsOf(player_), waiting) << "the sound thread outlived the beep by ten seconds";
+    keys("F10");
+    EXPECT_EQ(exitStatus(), kStatusF10);
+}
+
+// ---- what else reaches the terminal ----------------------------------------------
+
+// Without a sound card the sound library printed eight lines of its
+// configuration errors as the window opened. The sound opens only at the
+// first tone (a refused key's beep here), where there is a device; the
+// library's complaints, when it is asked for by name and finds none, stay off
+// standard error unless --verbose.
+TEST_F(WindowRun, NoLibraryNoiseOnStandardError) {
+    if (std::filesystem::exists("/dev/snd")) GTEST_SKIP() << "this machine has a sound card";
+    struct Case {
+        const char* name;
+        std::vector<std::string> options, environment;
+        bool quiet;
+    };
+    const Case cases[] = {
+        {"no sound device", {}, {"SDL_AUDIODRIVER=", "XDG_RUNTIME_DIR=" + dir_}, true},
+        {"ALSA asked for, no card", {}, {"SDL_AUDIODRIVER=alsa"}, true},
+        {"ALSA asked for, --verbose", {"--verbose"}, {"SDL_AUDIODRIVER=alsa"}, false},
+    };
+    const Image expected = headlessScreen("");
+    for (const Case& c : cases) {
+        startWindow(base_, openForWriting(dir_ + "/stdout"), c.options, c.environment);
+        ASSERT_TRUE(waitForScreen(expected).matches()) << c.name;
+        keys("9 Return");  // refused with a beep
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        keys("F10");
+        EXPECT_EQ(exitStatus(), kStatusF10) << c.name;
+        const std::string err = kvtest::readFileText(dir_ + "/stderr");
+        if (c.quiet)
+            EXPECT_EQ(err, "") << c.name;
+        else
+            EXPECT_NE(err.find("ALSA"), std::string::npos) << c.name << ": " << err;
+        window_.clear();
+    }
 }
 
 }  // namespace

@@ -20,9 +20,13 @@ struct PlayerRun {
 };
 
 PlayerRun runPlayer(const std::string& player, const std::string& environment, const std::string& dir) {
+    // A course that opens: its files are opened before any host, so only then
+    // does the player come to the window.
+    kvtest::writeFile(dir + "/COURSE.CFG", kvtest::settingsRecord());
+    kvtest::writeFrameFiles(dir + "/COURSE", {"hello"});
     const std::string err = dir + "/err.txt";
     // Bounded: a player that opened a window no one sees would wait for ever.
-    const std::string command = "timeout -k 5 30 env " + environment + " '" + player + "' --host=window '" + dir + "/NONE' </dev/null >/dev/null 2>'" + err + "'";
+    const std::string command = "timeout -k 5 30 env " + environment + " '" + player + "' --host=window '" + dir + "/COURSE' </dev/null >/dev/null 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, kvtest::readFileText(err)};
 }
@@ -46,12 +50,16 @@ TEST(WindowModule, IsLoadedFromBesideThePlayerAndOnlyFromThere) {
 
 // Without a display SDL would fall back to a driver that draws nowhere; a
 // window asked for must fail then, as it does when SDL finds no driver at all.
+// The drivers SDL tries on the way complain on standard error (the Wayland
+// library of the session's runtime directory): the player's line is all that
+// shows, unless --verbose.
 TEST(WindowModule, WithoutADisplayTheWindowIsRefused) {
     if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a console's graphics device may really show the window";
     const std::string dir = kvtest::makeTempDirectory();
-    const PlayerRun run = runPlayer(KV_PLAYER, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", dir);
+    const PlayerRun run =
+        runPlayer(KV_PLAYER, "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR", dir);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("kvplay: cannot open a window: no display to show it on\n"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err, "kvplay: cannot open a window: no display to show it on\n");
     std::filesystem::remove_all(dir);
 }
 
