@@ -1,0 +1,413 @@
+// The page around the course: loads the course files into the program's file
+// system, starts it, paints its screen on the canvas when it changes, turns
+// keys and the F4/F10 buttons into the PC's keys, sounds its tones, offers
+// printed screens as downloads, keeps the journal in the browser's storage and
+// shows the booklet beside the screen.
+"use strict";
+
+const WIDTH = 640, HEIGHT = 200;
+const SHIFT = 1, CTRL = 2, ALT = 4, META = 8;  // as hosts/web_keys.h has them
+const PRINTER = "/dev/printer";                 // kWebPrinterPath of hosts/web_host.h
+
+const $ = (id) => document.getElementById(id);
+
+const kvPage = {
+  module: null,
+  manifest: null,
+  store: null,
+  started: performance.now(),
+  ended: false,
+  replaying: false,
+  wake: null,            // resolves the course's wait for a key
+  paintPending: false,
+  blinkTimer: 0,
+  image: null,
+  context: null,
+  audio: null,
+  printBuffer: [],
+  prints: 0,
+  hooks: window.kvPageHooks || {},   // tests and benchmarks watch frames here
+
+  status(text, warning) {
+    const line = $("status");
+    line.textContent = text;
+    line.classList.toggle("warning", !!warning);
+  },
+
+  notice(text, button, action, error) {
+    $("notice-text").textContent = text;
+    $("notice").classList.toggle("error", !!error);
+    const b = $("notice-button");
+    b.hidden = !button;
+    if (button) {
+      b.textContent = button;
+      b.onclick = action;
+    }
+    $("notice").hidden = false;
+    if (button) b.focus();
+  },
+
+  // --- the screen --------------------------------------------------------------
+
+  frameReady() {
+    if (this.paintPending) return;
+    this.paintPending = true;
+    requestAnimationFrame(() => this.paint());
+  },
+
+  paint(force) {
+    this.paintPending = false;
+    if (!this.module) return;
+    const now = performance.now() - this.started;
+    const m = this.module;
+    const pointer = m._kv_web_frame(now, force ? 1 : 0);
+    if (pointer) {
+      this.image.data.set(m.HEAPU8.subarray(pointer, pointer + WIDTH * HEIGHT * 4));
+      this.context.putImageData(this.image, 0, 0);
+      if (this.hooks.onFrame) this.hooks.onFrame(performance.now());
+    }
+    // A blinking cursor or blinking text: wake for the next phase, and only then.
+    clearTimeout(this.blinkTimer);
+    const next = m._kv_web_next_blink(now);
+    if (next >= 0 && !this.ended) this.blinkTimer = setTimeout(() => this.frameReady(), next);
+  },
+
+  screenText() { return this.module ? this.module.UTF8ToString(this.module._kv_web_screen_text()) : ""; },
+
+  // The canvas takes the largest 4:3 box that fits its pane.
+  fitScreen() {
+    const pane = $("screen-pane");
+    const w = pane.clientWidth, h = pane.clientHeight;
+    const width = Math.max(1, Math.floor(Math.min(w, h * 4 / 3)));
+    const canvas = $("screen");
+    canvas.style.width = width + "px";
+    canvas.style.height = Math.floor(width * 3 / 4) + "px";
+  },
+
+  // --- keys ----------------------------------------------------------------------
+
+  modifiers(e) {
+    return (e.shiftKey ? SHIFT : 0) | (e.ctrlKey ? CTRL : 0) | (e.altKey ? ALT : 0) | (e.metaKey ? META : 0);
+  },
+
+  // True when the course took the key.
+  sendKey(key, modifiers) {
+    if (!this.module || this.ended) return false;
+    const taken = this.module.ccall("kv_web_key", "number", ["string", "number"], [key, modifiers]) !== 0;
+    if (taken) {
+      this.unlockAudio();
+      const wake = this.wake;
+      this.wake = null;
+      if (wake) wake();
+    }
+    return taken;
+  },
+
+  nextKey() { return new Promise((resolve) => { this.wake = resolve; }); },
+
+  // Whether the course stands waiting for a key (for the tests and benchmarks).
+  waitingForKey() { return this.wake !== null && !this.paintPending; },
+
+  onKeyDown(e) {
+    if (!$("notice").hidden || e.isComposing) return;
+    const target = e.target;
+    // A button or the splitter keeps its own Enter and space.
+    if ((target instanceof HTMLButtonElement || target.id === "splitter") &&
+        (e.key === "Enter" || e.key === " " || e.key.startsWith("Arrow")))
+      return;
+    if (this.sendKey(e.key, this.modifiers(e))) e.preventDefault();
+  },
+
+  // --- sound ---------------------------------------------------------------------
+
+  // Browsers let a page sound only after the student has done something.
+  unlockAudio() {
+    if (this.audio || !window.AudioContext) {
+      if (this.audio && this.audio.state === "suspended") this.audio.resume();
+      return;
+    }
+    try { this.audio = new AudioContext(); } catch (e) { this.audio = null; }
+  },
+
+  tone(hertz, milliseconds) {
+    const audio = this.audio;
+    if (!audio || audio.state !== "running" || milliseconds <= 0) return;
+    const oscillator = audio.createOscillator();
+    const gain = audio.createGain();
+    oscillator.type = "square";
+    oscillator.frequency.value = hertz;
+    gain.gain.value = 0.08;
+    oscillator.connect(gain).connect(audio.destination);
+    const start = audio.currentTime;
+    oscillator.start(start);
+    oscillator.stop(start + milliseconds / 1000);
+  },
+
+  // --- printing ----------------------------------------------------------------------
+
+  // The course's print screen writes the page's text to the printer device,
+  // ended by a form feed; the picture is the screen as it stands at that moment.
+  printed(bytes) {
+    for (const byte of bytes) {
+      if (byte === 0x0C) {
+        const text = new TextDecoder().decode(new Uint8Array(this.printBuffer));
+        this.printBuffer = [];
+        this.offerScreen(text, this.module._kv_web_screen_picture(), "Printed screen");
+      } else {
+        this.printBuffer.push(byte);
+      }
+    }
+  },
+
+  saveScreen() {
+    if (!this.module) return;
+    this.offerScreen(this.screenText(), this.module._kv_web_screen_picture(), "Screen");
+    $("screen").focus();
+  },
+
+  offerScreen(text, picture, what) {
+    const number = String(++this.prints).padStart(3, "0");
+    const canvas = document.createElement("canvas");
+    canvas.width = WIDTH;
+    canvas.height = HEIGHT;
+    const context = canvas.getContext("2d");
+    const image = context.createImageData(WIDTH, HEIGHT);
+    image.data.set(this.module.HEAPU8.subarray(picture, picture + WIDTH * HEIGHT * 4));
+    context.putImageData(image, 0, 0);
+    const box = $("downloads");
+    box.textContent = what + " " + number + ":";
+    const link = (name, blob, label) => {
+      const a = document.createElement("a");
+      a.href = URL.createObjectURL(blob);
+      a.download = name;
+      a.textContent = label;
+      box.appendChild(a);
+    };
+    link("kvplay-print-" + number + ".txt", new Blob([text], { type: "text/plain;charset=utf-8" }), "text");
+    canvas.toBlob((png) => { if (png) link("kvplay-print-" + number + ".png", png, "picture"); }, "image/png");
+    box.hidden = false;
+  },
+
+  // From the host, when a screen came up: a page to turn to (0 for none) and
+  // whether the answer key must stay out of sight.
+  booklet(turnTo, keyHidden) { booklet.cue(turnTo, keyHidden); },
+
+  // --- the course's end and the journal --------------------------------------------------
+
+  live() {
+    this.replaying = false;
+    this.status("Resumed where you left off, with the same answers and the same time left: " +
+                "the time while the page was closed does not count.");
+  },
+
+  ended(status) {
+    this.ended = true;
+    clearTimeout(this.blinkTimer);
+    if (this.store) this.store.finish();
+    this.paint(true);
+    this.notice("The program has ended.", "Start again", () => location.reload());
+  },
+
+  output(bytes) {
+    const text = new TextDecoder("latin1").decode(bytes).trim();
+    if (text) console.log("kvplay: " + text);
+  },
+
+  startOver() {
+    if (!confirm("Start over? Your answers and the time used so far will be lost.")) {
+      $("screen").focus();
+      return;
+    }
+    if (this.store) this.store.clear();
+    location.reload();
+  },
+};
+
+// The booklet pane: turning and hiding, kept apart from the course's state so
+// that a turn asked for before the booklet has loaded is done once it has.
+const booklet = {
+  frame: null,
+  loaded: false,
+  turnTo: 0,
+  keyHidden: false,
+
+  document() { return this.loaded ? this.frame.contentDocument : null; },
+
+  apply() {
+    const doc = this.document();
+    if (!doc) return;
+    const key = doc.querySelector('.page[data-page="key"]');
+    if (key) key.style.display = this.keyHidden ? "none" : "";
+    if (this.turnTo && !document.body.classList.contains("booklet-hidden")) {
+      const page = doc.querySelector('.page[data-page="' + this.turnTo + '"]');
+      if (page) page.scrollIntoView({ block: "start" });
+      document.body.dataset.bookletPage = String(this.turnTo);
+      this.turnTo = 0;
+    }
+  },
+
+  // The booklet's pages fill the pane's width, whatever it is.
+  fit() {
+    const doc = this.document();
+    if (!doc) return;
+    const page = doc.querySelector(".page");
+    const width = page.offsetWidth + 24;
+    const room = this.frame.clientWidth - 18;  // less a scroll bar
+    if (room > 0) doc.documentElement.style.zoom = String(Math.min(2, room / width));
+  },
+
+  cue(turnTo, keyHidden) {
+    if (turnTo) this.turnTo = turnTo;
+    this.keyHidden = keyHidden;
+    document.body.dataset.answerKey = keyHidden ? "hidden" : "shown";
+    this.apply();
+  },
+
+  // The page now at the top of the pane ("74", "key", ...), for the student's
+  // eye and the tests.
+  pageInView() {
+    const doc = this.document();
+    if (!doc) return null;
+    let shown = null;
+    for (const page of doc.querySelectorAll(".page")) {
+      if (page.offsetParent === null) continue;
+      if (page.getBoundingClientRect().top <= 20) shown = page.dataset.page;
+    }
+    return shown;
+  },
+
+  load(name) {
+    this.frame = $("booklet");
+    this.frame.addEventListener("load", () => {
+      const doc = this.frame.contentDocument;
+      if (!doc || !doc.querySelector(".page")) {
+        this.frame.srcdoc = "<p style='font:16px sans-serif;padding:20px;color:#fff'>The booklet " + name +
+                            " could not be loaded.</p>";
+        return;
+      }
+      this.loaded = true;
+      this.fit();
+      this.apply();
+    }, { once: true });
+    this.frame.src = name;
+  },
+};
+
+// --- start-up ------------------------------------------------------------------------------
+
+function kvLoadFailed(name, why) {
+  kvPage.notice("The course cannot start: the file " + name + " could not be loaded" + (why ? " (" + why + ")" : "") +
+                ".\nCheck that it is in the same folder as this page on the web server.", "Try again",
+                () => location.reload(), true);
+}
+
+async function fetchFile(name) {
+  let response;
+  try {
+    response = await fetch(name, { cache: "no-cache" });
+  } catch (e) {
+    throw { name, why: "no answer from the server" };
+  }
+  if (!response.ok) throw { name, why: response.status + " " + response.statusText };
+  return new Uint8Array(await response.arrayBuffer());
+}
+
+function makePrinter(m) {
+  const device = m.FS.makedev(64, 0);
+  m.FS.registerDevice(device, {
+    open() {},
+    close() {},
+    read() { return 0; },
+    write(stream, buffer, offset, length) {
+      kvPage.printed(buffer.subarray(offset, offset + length));
+      return length;
+    },
+  });
+  m.FS.mkdev(PRINTER, device);
+}
+
+async function kvStart() {
+  if (typeof createKvplay !== "function") return kvLoadFailed("kvplay.js");
+  let manifest, files;
+  const program = createKvplay({ page: kvPage, print: (t) => console.log(t), printErr: (t) => console.warn(t) });
+  try {
+    manifest = JSON.parse(new TextDecoder().decode(await fetchFile("course.json")));
+    booklet.load(manifest.booklet);
+    files = await Promise.all(manifest.files.map(fetchFile));
+  } catch (failure) {
+    return kvLoadFailed(failure.name || "course.json", failure.why);
+  }
+  let m;
+  try {
+    m = await program;
+  } catch (e) {
+    return kvLoadFailed("kvplay.wasm", String(e));
+  }
+  manifest.files.forEach((name, i) => m.FS.writeFile("/" + name, files[i]));
+  makePrinter(m);
+  kvPage.module = m;
+  kvPage.manifest = manifest;
+  kvPage.store = new JournalStore("kvplay." + manifest.base + ".journal");
+  if (kvPage.store.keeping)
+    kvPage.status("Your answers are kept in this browser as you go: reload or come back later to go on.");
+  else
+    kvPage.status("Your progress will not be kept: " + kvPage.store.failure + ". The test can still be taken.", true);
+  $("screen").focus();
+  m.callMain([manifest.base]);
+}
+
+function setUpPage() {
+  kvPage.context = $("screen").getContext("2d", { alpha: false });
+  kvPage.image = kvPage.context.createImageData(WIDTH, HEIGHT);
+  window.addEventListener("keydown", (e) => kvPage.onKeyDown(e));
+  const key = (name) => () => { kvPage.sendKey(name, 0); $("screen").focus(); };
+  $("key-f4").addEventListener("click", key("F4"));
+  $("key-f10").addEventListener("click", key("F10"));
+  $("print").addEventListener("click", () => kvPage.saveScreen());
+  $("start-over").addEventListener("click", () => kvPage.startOver());
+  $("screen").addEventListener("pointerdown", () => { kvPage.unlockAudio(); $("screen").focus(); });
+
+  const toggle = $("toggle-booklet");
+  const showBooklet = (shown) => {
+    document.body.classList.toggle("booklet-hidden", !shown);
+    toggle.textContent = shown ? "Hide booklet" : "Show booklet";
+    toggle.setAttribute("aria-expanded", String(shown));
+    kvPage.fitScreen();
+    booklet.apply();
+  };
+  toggle.addEventListener("click", () => {
+    showBooklet(document.body.classList.contains("booklet-hidden"));
+    $("screen").focus();
+  });
+  if (window.matchMedia("(max-width: 800px)").matches) showBooklet(false);
+
+  // The splitter: drag (or arrow keys) to share the width between screen and booklet.
+  const splitter = $("splitter"), pane = $("booklet-pane");
+  const setWidth = (px) => {
+    const total = $("panes").clientWidth;
+    pane.style.width = Math.max(220, Math.min(total - 200, px)) + "px";
+    kvPage.fitScreen();
+  };
+  splitter.addEventListener("pointerdown", (e) => {
+    splitter.setPointerCapture(e.pointerId);
+    $("booklet").style.pointerEvents = "none";
+    const move = (ev) => setWidth($("panes").getBoundingClientRect().right - ev.clientX);
+    const up = () => {
+      splitter.removeEventListener("pointermove", move);
+      $("booklet").style.pointerEvents = "";
+    };
+    splitter.addEventListener("pointermove", move);
+    splitter.addEventListener("pointerup", up, { once: true });
+  });
+  splitter.addEventListener("keydown", (e) => {
+    if (e.key === "ArrowLeft") setWidth(pane.offsetWidth + 20);
+    else if (e.key === "ArrowRight") setWidth(pane.offsetWidth - 20);
+  });
+  new ResizeObserver(() => kvPage.fitScreen()).observe($("screen-pane"));
+  new ResizeObserver(() => booklet.fit()).observe($("booklet-pane"));
+  kvPage.fitScreen();
+}
+
+setUpPage();
+window.kvPage = kvPage;
+window.kvBooklet = booklet;
