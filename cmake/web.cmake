@@ -77,7 +77,7 @@ target_link_options(kvplay-web PRIVATE
   -sEXIT_RUNTIME=0
   -sFILESYSTEM=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=FS,callMain,UTF8ToString,HEAPU8)
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,UTF8ToString)
 if(KV_WEB_LINK_ENV)
   set_property(TARGET kvplay-web PROPERTY RULE_LAUNCH_LINK "${KV_WEB_LINK_ENV}")
 endif()

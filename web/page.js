@@ -16,7 +16,7 @@ const kvPage = {
   manifest: null,
   store: null,
   started: performance.now(),
-  ended: false,
+  finished: false,       // the program has ended
   replaying: false,
   wake: null,            // resolves the course's wait for a key
   paintPending: false,
@@ -69,7 +69,7 @@ const kvPage = {
     // A blinking cursor or blinking text: wake for the next phase, and only then.
     clearTimeout(this.blinkTimer);
     const next = m._kv_web_next_blink(now);
-    if (next >= 0 && !this.ended) this.blinkTimer = setTimeout(() => this.frameReady(), next);
+    if (next >= 0 && !this.finished) this.blinkTimer = setTimeout(() => this.frameReady(), next);
   },
 
   screenText() { return this.module ? this.module.UTF8ToString(this.module._kv_web_screen_text()) : ""; },
@@ -92,7 +92,7 @@ const kvPage = {
 
   // True when the course took the key.
   sendKey(key, modifiers) {
-    if (!this.module || this.ended) return false;
+    if (!this.module || this.finished) return false;
     const taken = this.module.ccall("kv_web_key", "number", ["string", "number"], [key, modifiers]) !== 0;
     if (taken) {
       this.unlockAudio();
@@ -201,7 +201,7 @@ const kvPage = {
   },
 
   ended(status) {
-    this.ended = true;
+    this.finished = true;
     clearTimeout(this.blinkTimer);
     if (this.store) this.store.finish();
     this.paint(true);

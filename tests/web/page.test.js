@@ -1,0 +1,135 @@
+// The web version in a real browser: the system's chromium, headless, against
+// the web build's folder served from 127.0.0.1. Run by tests/web/run.sh.
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const s = require("./support.js");
+
+let browser, server;
+
+before(async () => {
+  server = await s.startServer(s.WEB_DIR);
+  browser = await s.launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// A fresh browser profile (empty storage) and the page at the main menu.
+async function openPage({ url = server.url, init, viewport = { width: 1400, height: 800 } } = {}) {
+  const context = await browser.newContext({ viewport });
+  if (init) await context.addInitScript(init);
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(url);
+  return { context, page, errors };
+}
+
+async function atMainMenu(page) {
+  await s.waitForScreen(page, "MAIN MENU");
+  await page.waitForFunction(() => window.kvPage.waitingForKey());
+}
+
+test("the main menu appears with no key pressed, dot for dot the native renderer's", async () => {
+  const { context, page, errors } = await openPage();
+  await atMainMenu(page);
+  const native = s.nativeScreens("0\r");
+  try {
+    const menu = s.readPngRgb(native.pictures[0]);
+    assert.equal(menu.width, 640);
+    assert.equal(menu.height, 200);
+    assert.equal(await s.waitForCanvas(page, menu.rgb), 0, "the canvas differs from the native picture");
+  } finally {
+    native.cleanUp();
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("answers marked on the timed answer sheet are drawn as the native player draws them", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  const keys = ["2", "Enter", "B", "Enter", "D", "Enter", "3", "Enter", "E", "Enter"];
+  await s.press(page, keys);
+  await s.waitForScreen(page, "SECTION I -- VERBAL");
+  const native = s.nativeScreens("2\rB\rD\r3\rE\r");
+  try {
+    const last = s.readPngRgb(native.pictures[native.pictures.length - 1]);
+    assert.equal(await s.waitForCanvas(page, last.rgb), 0, "the marked sheet differs from the native one");
+  } finally {
+    native.cleanUp();
+  }
+  await context.close();
+});
+
+test("the F4 button hands in the section, and the booklet turns to Section II's first page", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  await s.press(page, ["2", "Enter"]);
+  await s.waitForScreen(page, "SECTION I -- VERBAL");
+  await page.waitForFunction(() => window.kvBooklet.pageInView() === "68");
+  await page.click("#key-f4");
+  await s.waitForScreen(page, /SECTION II -- ANALYTICAL +\(PG\. 74-78\)/);
+  await page.waitForFunction(() => window.kvBooklet.pageInView() === "74");
+  // The answer key stays out of sight while the timed test runs.
+  const key = await page.evaluate(() => {
+    const doc = document.getElementById("booklet").contentDocument;
+    return getComputedStyle(doc.querySelector('.page[data-page="key"]')).display;
+  });
+  assert.equal(key, "none");
+  await context.close();
+});
+
+test("the practice sheet turns the booklet too, and leaves the answer key in view", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  await s.press(page, ["1", "Enter", "5", "Enter"]);
+  await s.waitForScreen(page, /SECTION V -- ANALYTICAL +\(PG\. 92-97\)/);
+  await page.waitForFunction(() => window.kvBooklet.pageInView() === "92");
+  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "shown");
+  await context.close();
+});
+
+test("a course file that cannot be loaded is named on the page", async () => {
+  const missing = await s.startServer(s.WEB_DIR, { missing: ["KV12.FRM"] });
+  try {
+    const { context, page } = await openPage({ url: missing.url });
+    await page.waitForSelector("#notice:not([hidden])");
+    const text = await page.textContent("#notice-text");
+    assert.match(text, /KV12\.FRM/);
+    assert.match(text, /404/);
+    await context.close();
+  } finally {
+    await missing.close();
+  }
+});
+
+test("with storage refused the test is still playable, and the page says progress is not kept", async () => {
+  const refuse = () => {
+    Object.defineProperty(window, "localStorage", { get() { throw new DOMException("refused", "SecurityError"); } });
+  };
+  const { context, page, errors } = await openPage({ init: refuse });
+  await atMainMenu(page);
+  assert.match(await page.textContent("#status"), /will not be kept/);
+  await s.press(page, ["2", "Enter"]);
+  await s.waitForScreen(page, "SECTION I -- VERBAL");
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("the main menu's 0 ends the program and the page offers to start again", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  await page.keyboard.press("0");
+  await page.keyboard.press("Enter");
+  await page.waitForSelector("#notice:not([hidden])");
+  assert.match(await page.textContent("#notice-text"), /The program has ended/);
+  assert.equal(await page.textContent("#notice-button"), "Start again");
+  await page.click("#notice-button");
+  await atMainMenu(page);
+  await context.close();
+});
