@@ -58,7 +58,7 @@ endif()
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
 endif()
-add_executable(kvplay-web app/web_main.cpp hosts/web_host.cpp hosts/web_keys.cpp hosts/web_sheet.cpp
+add_executable(kvplay-web app/web_main.cpp hosts/web_host.cpp hosts/web_journal.cpp hosts/web_keys.cpp hosts/web_sheet.cpp
                           hosts/window_screen.cpp hosts/window_tone.cpp)
 target_link_libraries(kvplay-web PRIVATE kv_course)
 set_target_properties(kvplay-web PROPERTIES OUTPUT_NAME kvplay SUFFIX ".js"

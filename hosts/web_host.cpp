@@ -47,32 +47,30 @@ WebHost& webHost() {
 }
 
 // Messages show on the PC's screen as a PC console would show them, replayed
-// or not (they are part of what the screen holds); the page also gets them
-// for its message line.
+// or not (they are part of what the screen holds); the page also gets them.
 void WebHost::writeOutput(const char* bytes, std::size_t count) {
     pc::writeTeletype(bytes, count);
-    if (!quiet_) kvw_output(bytes, static_cast<int>(count));
+    kvw_output(bytes, static_cast<int>(count));
 }
 
 // The page repaints at its next animation frame, and only when the picture
-// has changed; the booklet follows the sheet on the screen.
+// has changed. A replayed journal never gets here (the journal keeps the host
+// out of it), so the first call is where the run stands live.
 void WebHost::present() {
-    if (quiet_ || ended_) return;
+    if (ended_) return;
+    if (!live_) {
+        live_ = true;
+        kvw_live();
+    }
     kvw_frame_ready();
 }
 
 void WebHost::sleep(int hundredths) {
-    if (quiet_ || hundredths <= 0) return;
+    if (hundredths <= 0) return;
     emscripten_sleep(static_cast<unsigned>(hundredths * kMillisecondsPerHundredth));
 }
 
-// A wait for a key that the queue cannot answer ends a replay: the journal's
-// keys are all in, and from here on the run goes on live.
 bool WebHost::waitForKey() {
-    if (quiet_) {
-        quiet_ = false;
-        kvw_live();
-    }
     present();
     kvw_wait_for_key();
     return true;
@@ -80,7 +78,6 @@ bool WebHost::waitForKey() {
 
 // The run-time waits for the tone as it waited for the speaker loop.
 void WebHost::tone(int halfPeriod, int cycles) {
-    if (quiet_) return;
     const ToneShape shape = toneShape(halfPeriod, cycles);
     present();
     kvw_tone(shape.hertz, shape.milliseconds);

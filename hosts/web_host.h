@@ -18,6 +18,8 @@ namespace kvplay {
 
 // Where the page puts the printer: a device whose writes it offers as downloads.
 constexpr const char* kWebPrinterPath = "/dev/printer";
+// Where the page puts the journal it kept, before the program starts.
+constexpr const char* kWebStoredJournalPath = "/stored.journal";
 
 class WebHost final : public pc::Host {
 public:
@@ -31,10 +33,6 @@ public:
     void tone(int halfPeriod, int cycles) override;
     void endProgram(int status) override;
 
-    // While a journal is replayed nothing is shown, sounded or waited for:
-    // the course runs through to where it stood.
-    void setQuiet(bool quiet) { quiet_ = quiet; }
-
     // The page's side.
     int key(const char* domKey, int modifiers);                 // 1 when the key is the PC's
     const std::uint8_t* frame(double milliseconds, bool force);  // RGBA, or null when unchanged
@@ -46,7 +44,7 @@ private:
     void toRgba(std::uint8_t* out) const;
     void cueBooklet();
 
-    bool quiet_ = false;
+    bool live_ = false;  // the page has been told the run is live
     bool ended_ = false;
     bool blinks_ = false;
     bool shownOnce_ = false;

@@ -8,6 +8,7 @@
 const WIDTH = 640, HEIGHT = 200;
 const SHIFT = 1, CTRL = 2, ALT = 4, META = 8;  // as hosts/web_keys.h has them
 const PRINTER = "/dev/printer";                 // kWebPrinterPath of hosts/web_host.h
+const STORED_JOURNAL = "/stored.journal";       // kWebStoredJournalPath of hosts/web_host.h
 
 const $ = (id) => document.getElementById(id);
 
@@ -194,7 +195,44 @@ const kvPage = {
 
   // --- the course's end and the journal --------------------------------------------------
 
+  // The journal, from hosts/web_journal.cpp.
+  journalAppend(bytes) {
+    const kept = this.store.append(bytes);
+    if (!kept) this.notKept();
+    return kept;
+  },
+
+  journalKeep(wholeBytes) { this.store.truncate(wholeBytes); },
+
+  journalFinished() { this.store.finish(); },
+
+  // Start = WebJournalStart of hosts/web_journal.h.
+  journalOpened(start, problem) {
+    switch (start) {
+      case 1:
+        this.replaying = true;
+        performance.mark("kv-replay");
+        break;
+      case 2:
+        this.store.setAside();
+        this.status("The progress kept in this browser could not be used (the journal " + problem +
+                    "): it was set aside, and the course starts afresh.", true);
+        break;
+      case 3: this.store.finish(); break;
+      case 4: this.notKept(); break;
+      default: break;
+    }
+  },
+
+  notKept() {
+    this.status("Your progress will not be kept: " + (this.store.failure || "the browser's storage refused it") +
+                ". The test can still be taken.", true);
+  },
+
+  // The first screen of the run is up: after a replay, where the student left off.
   live() {
+    performance.mark("kv-live");
+    if (!this.replaying) return;
     this.replaying = false;
     this.status("Resumed where you left off, with the same answers and the same time left: " +
                 "the time while the page was closed does not count.");
@@ -203,7 +241,7 @@ const kvPage = {
   ended(status) {
     this.finished = true;
     clearTimeout(this.blinkTimer);
-    if (this.store) this.store.finish();
+    if (!this.store.keeping) this.store.clear();
     this.paint(true);
     this.notice("The program has ended.", "Start again", () => location.reload());
   },
@@ -351,8 +389,11 @@ async function kvStart() {
   if (kvPage.store.keeping)
     kvPage.status("Your answers are kept in this browser as you go: reload or come back later to go on.");
   else
-    kvPage.status("Your progress will not be kept: " + kvPage.store.failure + ". The test can still be taken.", true);
+    kvPage.notKept();
+  const kept = kvPage.store.load();
+  if (kept) m.FS.writeFile(STORED_JOURNAL, kept);
   $("screen").focus();
+  performance.mark("kv-main");
   m.callMain([manifest.base]);
 }
 

@@ -100,9 +100,20 @@ class JournalStore {
       }
       return true;
     } catch (e) {
+      // What is stored now stops short of the run: a reload must not take
+      // it for where the student left off.
       this.failure = JournalStore.describe(e);
+      this.removeChunks(this.name);
       return false;
     }
+  }
+
+  // Keeps only the first `length` bytes (a record cut short is dropped).
+  truncate(length) {
+    const bytes = this.load();
+    if (!bytes || bytes.length <= length) return;
+    this.clear();
+    this.append(bytes.subarray(0, length));
   }
 
   removeChunks(name) {
