@@ -20,6 +20,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/journal_file.h"
 
 int main(int argc, char** argv) {
     kvplay::Options options;
@@ -52,6 +53,37 @@ int main(int argc, char** argv) {
         if (::stat(options.screens.c_str(), &info) != 0 && ::mkdir(options.screens.c_str(), 0777) != 0) {
             std::fprintf(stderr, "kvplay: cannot make the screens directory %s\n", options.screens.c_str());
             return 2;
+        }
+    }
+
+    // The journal of keys and clock readings, from which --resume brings an
+    // interrupted run back. Opened before the host starts, so that its lines
+    // reach standard error as they are; begun once the host is in place.
+    bool journal = false;
+    if (!options.base.empty() && !options.noJournal &&
+        (options.resume || !options.journal.empty() ||
+         !(kind == kvplay::HostKind::Headless && options.virtualClock))) {
+        pc::JournalIdentity identity;
+        std::string problem;
+        pc::JournalFileRequest request;
+        request.named = !options.journal.empty();
+        request.resume = options.resume;
+        request.resumeHint = "kvplay --resume --journal=%s " + options.base;
+        const std::string directory = pc::journalDirectory();
+        request.path = request.named ? options.journal : pc::sessionJournalPath(directory, "");
+        if (!pc::courseIdentity(options.base, kvplay::kVersion, identity, problem)) {
+            // A course file that cannot be read: start-up says so and ends the run.
+            if (options.resume) return std::fprintf(stderr, "kvplay: %s\n", problem.c_str()), 2;
+        } else if (!request.named && directory.empty()) {
+            problem = "neither XDG_DATA_HOME nor HOME names a directory for the journal";
+            if (options.resume) return std::fprintf(stderr, "kvplay: %s\n", problem.c_str()), 2;
+            std::fprintf(stderr, "kvplay: no journal is kept: %s\n", problem.c_str());
+        } else {
+            if (!request.named) request.path = pc::sessionJournalPath(directory, identity.course);
+            const pc::JournalFileResult opened = pc::openJournalFile(request, identity, problem);
+            if (opened == pc::JournalFileResult::Refused) return std::fprintf(stderr, "kvplay: %s\n", problem.c_str()), 2;
+            if (opened == pc::JournalFileResult::NotKept) std::fprintf(stderr, "kvplay: %s\n", problem.c_str());
+            journal = opened == pc::JournalFileResult::Opened;
         }
     }
 
@@ -90,6 +122,10 @@ int main(int argc, char** argv) {
     pc::setHost(*host);
     if (options.virtualClock) pc::useVirtualClock(options.start);
     pc::setPrinterPath(options.printer.c_str());
+    if (journal) {
+        std::string problem;
+        if (!pc::beginJournalFile(pc::clockNow(), problem)) std::fprintf(stderr, "kvplay: %s\n", problem.c_str());
+    }
 
     kv::startUp(options.base.c_str(), course::courseMain);
     return 1;  // the course always ends through ENDRUN

@@ -70,6 +70,13 @@ const char* usageText() {
            "  --redraw=changes|full terminal: send only what changed (default), or paint\n"
            "                        the whole screen at every change, for a terminal\n"
            "                        that loses what it shows\n"
+           "  --journal=FILE        keep the journal of keys and clock readings in FILE\n"
+           "                        (default: one a course in $XDG_DATA_HOME/kvplay, else\n"
+           "                        ~/.local/share/kvplay; headless runs on the virtual\n"
+           "                        clock keep none unless this is given)\n"
+           "  --no-journal          keep no journal\n"
+           "  --resume              replay the journal of an interrupted run, unseen, and\n"
+           "                        go on from where it stopped\n"
            "  --help                show this help\n"
            "  --version             show the version\n"
            "\n"
@@ -77,8 +84,8 @@ const char* usageText() {
            "extended key is 0 then its scan code (F1 to F10 are 59 to 68).\n"
            "\n"
            "Exit status: 1 after the main menu's exit, 0 after F10, 2 when a course file\n"
-           "cannot be opened or the command line is wrong, 3 when standard input ends\n"
-           "while the course waits for a key.\n";
+           "cannot be opened, the command line is wrong or a journal cannot be used, 3\n"
+           "when standard input ends while the course waits for a key.\n";
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -124,11 +131,21 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return error = std::string("unknown redraw '") + value + "'", false;
         } else if (startsWith(arg, "--printer=") && *value != '\0') {
             options.printer = value;
+        } else if (startsWith(arg, "--journal=") && *value != '\0') {
+            options.journal = value;
+        } else if (std::strcmp(arg, "--no-journal") == 0) {
+            options.noJournal = true;
+        } else if (std::strcmp(arg, "--resume") == 0) {
+            options.resume = true;
         } else {
             return error = std::string("unknown option '") + arg + "'", false;
         }
     }
     if (i < argc) options.base = argv[i];  // further words are ignored
+    if (options.noJournal && (options.resume || !options.journal.empty()))
+        return error = options.resume ? "--resume needs the journal that --no-journal turns off"
+                                      : "--journal and --no-journal contradict each other",
+               false;
     return true;
 }
 

@@ -18,6 +18,10 @@ struct Options {
     pc::DateTime start{2026, 1, 5, 9, 0, 0, 0};       // --start=
     std::string printer = "kvplay-print.txt";         // --printer=FILE
     bool fullRedraw = false;                          // --redraw=full
+    // The journal of keys and clock readings, for resuming an interrupted run.
+    std::string journal;                              // --journal=FILE, "" for the default place
+    bool noJournal = false;                           // --no-journal
+    bool resume = false;                              // --resume
     std::string base;                                 // BASE, "" when missing
     bool help = false;
     bool version = false;

@@ -17,14 +17,25 @@ struct DateTime {
 };
 
 // The current date and time, both from one reading (so time and date never
-// straddle midnight).
+// straddle midnight). This is the program's reading: the journal keeps it, and
+// a replay answers it from the journal.
 DateTime getDateTime();
+
+// The clock as it stands, unseen by the journal (for its own time stamps).
+DateTime clockNow();
+
+// Sets the clock so that it reads `at` now and runs on from there: a resumed
+// run's clock goes on from the last time its journal holds, so the time in
+// between does not count. On the host clock this is an offset to the host's
+// time; on the virtual clock the clock is simply put there.
+void setClockTo(const DateTime& at);
 
 // Let `hundredths` of a second pass: the host shows the screen and sleeps on the
 // host clock; on the virtual clock the time simply moves on.
 void waitHundredths(int hundredths);
 
-// Switch to a virtual clock that starts at `start`, and back to the host clock.
+// Switch to a virtual clock that starts at `start`, and back to the host clock
+// (with no offset).
 void useVirtualClock(const DateTime& start);
 void useHostClock();
 bool virtualClockInUse();

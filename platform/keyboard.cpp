@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/host.h"
+#include "platform/journal.h"
 
 namespace pc {
 namespace {
@@ -29,21 +30,34 @@ bool pushExtendedKey(std::uint8_t scanCode) {
 
 void clearKeys() { head = count = 0; }
 
+// Every byte the program takes, and every answer to its look for a waiting
+// key (its path depends on both), goes into the journal; a replay takes them
+// from there instead.
 int readKey() {
+    std::uint8_t replayed;
+    if (journal::replayKey(replayed)) return replayed;
     if (count == 0) host().present();
     while (count == 0)
         if (!host().waitForKey() && count == 0) return -1;
     const std::uint8_t byte = at(0);
     head = (head + 1) % kKeyQueueSize;
     --count;
+    journal::recordKey(byte);
     return byte;
 }
 
 int keyAvailable() {
+    int answer;
+    if (journal::replayKeyWaiting(answer)) return answer;
     host().pollInput();
-    if (count == 0) return 0;
-    if (at(0) != 0) return at(0);
-    return count >= 2 ? at(1) << 8 : 0;
+    if (count == 0)
+        answer = 0;
+    else if (at(0) != 0)
+        answer = at(0);
+    else
+        answer = count >= 2 ? at(1) << 8 : 0;
+    journal::recordKeyWaiting(answer);
+    return answer;
 }
 
 }  // namespace pc
