@@ -133,3 +133,67 @@ test("the main menu's 0 ends the program and the page offers to start again", as
   await atMainMenu(page);
   await context.close();
 });
+
+test("a reload in the middle of Section II comes back to the same screen, answers and time left", async () => {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
+  await context.clock.install({ time: new Date("2026-01-05T09:00:00") });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(server.url);
+  await atMainMenu(page);
+  await s.press(page, ["2", "Enter"]);
+  await s.waitForScreen(page, "SECTION I -- VERBAL");
+  await s.press(page, ["C", "Enter"]);
+  await page.click("#key-f4");
+  await s.waitForScreen(page, "SECTION II -- ANALYTICAL");
+  await page.waitForFunction(() => window.kvPage.waitingForKey());
+  await s.press(page, ["A", "Enter", "C", "Enter", "1", "2", "Enter", "E", "Enter"]);
+  await page.clock.fastForward("11:00");
+  await s.press(page, ["T", "Enter"]);
+  await s.waitForScreen(page, /TIME REMAINING: +20 +MINUTES/);
+  const before = await s.screenText(page);
+  const picture = await s.canvasRgb(page);
+
+  // Forty minutes pass while the page is away; they do not count.
+  await page.clock.fastForward("40:00");
+  await page.reload();
+  await page.waitForFunction(() => /Resumed where you left off/.test(document.getElementById("status").textContent));
+  await page.waitForFunction(() => window.kvPage.waitingForKey());
+  assert.equal(await s.screenText(page), before);
+  assert.equal(await s.waitForCanvas(page, picture), 0, "the screen after the reload differs");
+  await page.waitForFunction(() => window.kvBooklet.pageInView() === "74");
+
+  // The clock goes on from where it stood: two more minutes leave 18.
+  await page.clock.fastForward("02:00");
+  await s.press(page, ["T", "Enter", "T", "Enter"]);
+  await s.waitForScreen(page, /TIME REMAINING: +18 +MINUTES/);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test("a journal of something else is set aside, never replayed", async () => {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
+  await context.addInitScript(() => {
+    if (sessionStorage.getItem("planted")) return;
+    sessionStorage.setItem("planted", "1");
+    localStorage.setItem("kvplay.KV12.journal.0", btoa("not a journal of this course at all"));
+  });
+  const page = await context.newPage();
+  await page.goto(server.url);
+  await atMainMenu(page);
+  assert.match(await page.textContent("#status"), /set aside/);
+  const kept = await page.evaluate(() => ({
+    aside: localStorage.getItem("kvplay.KV12.journal-aside.0"),
+    running: localStorage.getItem("kvplay.KV12.journal.0"),
+  }));
+  assert.equal(atob(kept.aside), "not a journal of this course at all");
+  assert.ok(kept.running && atob(kept.running) !== "not a journal of this course at all", "a new journal is kept");
+  // And the new one resumes.
+  await s.press(page, ["1", "Enter"]);
+  const menu = await s.screenText(page);
+  await page.reload();
+  await page.waitForFunction(() => /Resumed/.test(document.getElementById("status").textContent));
+  assert.equal(await s.screenText(page), menu);
+  await context.close();
+});
