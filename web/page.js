@@ -356,6 +356,7 @@ function makePrinter(m) {
     open() {},
     close() {},
     read() { return 0; },
+    llseek() { return 0; },  // a printer appends wherever it is asked to
     write(stream, buffer, offset, length) {
       kvPage.printed(buffer.subarray(offset, offset + length));
       return length;

@@ -197,3 +197,32 @@ test("a journal of something else is set aside, never replayed", async () => {
   assert.equal(await s.screenText(page), menu);
   await context.close();
 });
+
+test("a printed screen is offered as text and as a picture", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  await s.press(page, ["2", "Enter"]);
+  for (let section = 1; section <= 6; ++section) {
+    await page.waitForFunction(() => /Simulated Answer Sheet/.test(window.kvPage.screenText()) &&
+                                     window.kvPage.waitingForKey());
+    await page.click("#key-f4");
+  }
+  await s.waitForScreen(page, /RESULTS|SCORES|1 /);
+  await page.waitForFunction(() => window.kvPage.waitingForKey());
+  await s.press(page, ["1", "Enter"]);
+  await s.waitForScreen(page, "Number correct");
+  const shown = await s.screenText(page);
+  await s.press(page, [" ", "Enter"]);
+  await page.waitForSelector("#downloads a[download$='.png']");
+  const printed = await page.evaluate(async () => {
+    const links = [...document.querySelectorAll("#downloads a")];
+    const text = await (await fetch(links.find((a) => a.download.endsWith(".txt")).href)).text();
+    const png = new Uint8Array(await (await fetch(links.find((a) => a.download.endsWith(".png")).href)).arrayBuffer());
+    return { names: links.map((a) => a.download), text, pngStart: [...png.subarray(1, 4)] };
+  });
+  assert.deepEqual(printed.names, ["kvplay-print-001.txt", "kvplay-print-001.png"]);
+  assert.equal(String.fromCharCode(...printed.pngStart), "PNG");
+  // The text is the screen that was printed, lines without their trailing blanks.
+  assert.equal(printed.text, shown.split("\n").slice(0, 25).map((l) => l.trimEnd()).join("\n") + "\n");
+  await context.close();
+});
