@@ -31,6 +31,8 @@ namespace {
 
 constexpr int kMillisecondsPerHundredth = 10;
 constexpr int kRgbaChannels = 4;
+constexpr int kCursorLineMask = 0x1F;  // a shape's line numbers, without the hide bit
+constexpr int kForegroundMask = 0x0F;
 constexpr std::size_t kRgbaBytes =
     static_cast<std::size_t>(pc::RgbImage::kWidth) * pc::RgbImage::kHeight * kRgbaChannels;
 
@@ -100,17 +102,49 @@ int WebHost::key(const char* domKey, int modifiers) {
     return 1;
 }
 
+// Renders the screen without the cursor again when what it is made of has
+// changed; true when it was rendered.
+bool WebHost::renderBase(bool textVisible) {
+    const pc::VideoState& state = pc::videoState();
+    const bool same = haveBase_ && state.kind != pc::VideoKind::Ega && textVisible == baseTextVisible_ &&
+                      std::memcmp(&state, &baseState_, sizeof state) == 0 &&
+                      std::memcmp(pc::cgaMemory(), baseMemory_, sizeof baseMemory_) == 0;
+    if (same) return false;
+    pc::renderRgb(base_, textVisible);
+    baseState_ = state;
+    std::memcpy(baseMemory_, pc::cgaMemory(), sizeof baseMemory_);
+    baseTextVisible_ = textVisible;
+    haveBase_ = true;
+    return true;
+}
+
 const std::uint8_t* WebHost::frame(double milliseconds, bool force) {
     const BlinkPhase phase = blinkPhaseAt(static_cast<std::uint64_t>(milliseconds));
-    pc::renderRgb(image_, phase.textVisible);
-    if (phase.cursorVisible) drawCursor(image_, pc::videoState(), pc::cgaMemory());
-    blinks_ = screenBlinks(pc::videoState(), pc::cgaMemory());
-    const bool changed = !shownOnce_ || std::memcmp(image_.pixels, shown_.pixels, sizeof image_.pixels) != 0;
-    if (!changed && !force) return nullptr;
-    if (changed) cueBooklet();
-    shown_ = image_;
+    const bool rendered = renderBase(phase.textVisible);
+    image_ = base_;
+    // Blinking text needs the picture again at each phase; the cursor is the page's.
+    pc::VideoState withoutCursor = pc::videoState();
+    withoutCursor.cursorFirst |= pc::kCursorHidden;
+    blinks_ = screenBlinks(withoutCursor, pc::cgaMemory());
+    constexpr std::size_t kRowBytes = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
+    int top = 0, bottom = pc::RgbImage::kHeight - 1;
+    if (shownOnce_) {
+        while (top <= bottom && std::memcmp(image_.pixels + top * kRowBytes, shown_.pixels + top * kRowBytes, kRowBytes) == 0)
+            ++top;
+        while (bottom >= top &&
+               std::memcmp(image_.pixels + bottom * kRowBytes, shown_.pixels + bottom * kRowBytes, kRowBytes) == 0)
+            --bottom;
+    }
+    if (top > bottom && !force) return nullptr;
+    if (force) top = 0, bottom = pc::RgbImage::kHeight - 1;
+    // A blink does not change which sheet is up: only a new picture can.
+    if (rendered && (!shownOnce_ || top <= bottom)) cueBooklet();
+    std::memcpy(shown_.pixels + top * kRowBytes, image_.pixels + top * kRowBytes,
+                static_cast<std::size_t>(bottom - top + 1) * kRowBytes);
     shownOnce_ = true;
-    toRgba(theRgba);
+    dirtyTop_ = top;
+    dirtyRows_ = bottom - top + 1;
+    toRgba(image_, theRgba, top, dirtyRows_);
     return theRgba;
 }
 
@@ -119,21 +153,40 @@ int WebHost::millisecondsToNextBlink(double milliseconds) const {
     return static_cast<int>(kvplay::millisecondsToNextBlink(static_cast<std::uint64_t>(milliseconds)));
 }
 
+bool WebHost::cursor(int& row, int& column, int& columns, int& first, int& last, std::uint32_t& colour) const {
+    const pc::VideoState& state = pc::videoState();
+    if (!cursorShown(state)) return false;
+    row = state.cursorRow;
+    column = state.cursorColumn;
+    columns = state.columns;
+    first = state.cursorFirst & kCursorLineMask;
+    last = state.cursorLast & kCursorLineMask;
+    const int attribute = pc::cgaMemory()[pc::textCellOffset(row, column, columns) + 1];
+    colour = pc::cgaColour(attribute & kForegroundMask);
+    return true;
+}
+
 const char* WebHost::screenText() {
     pc::renderText(text_);
     pc::screenTextUtf8(text_, theUtf8, sizeof theUtf8);
     return theUtf8;
 }
 
+// The picture of a print: the screen as it stands, in a buffer of its own
+// (the frame's rows stay as the canvas has them).
 const std::uint8_t* WebHost::screenPicture() {
-    pc::renderRgb(image_);
-    toRgba(theRgba);
-    return theRgba;
+    static pc::RgbImage picture;
+    static std::uint8_t rgba[kRgbaBytes];
+    pc::renderRgb(picture);
+    toRgba(picture, rgba, 0, pc::RgbImage::kHeight);
+    return rgba;
 }
 
-void WebHost::toRgba(std::uint8_t* out) const {
-    const std::uint8_t* in = image_.pixels;
-    for (int i = 0; i < pc::RgbImage::kWidth * pc::RgbImage::kHeight; ++i) {
+void WebHost::toRgba(const pc::RgbImage& image, std::uint8_t* out, int firstRow, int rows) const {
+    const std::size_t first = static_cast<std::size_t>(firstRow) * pc::RgbImage::kWidth;
+    const std::uint8_t* in = image.pixels + first * pc::RgbImage::kChannels;
+    out += first * kRgbaChannels;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * pc::RgbImage::kWidth; ++i) {
         *out++ = *in++;
         *out++ = *in++;
         *out++ = *in++;
@@ -141,8 +194,6 @@ void WebHost::toRgba(std::uint8_t* out) const {
     }
 }
 
-// A blink does not change which sheet is up: this runs only when the picture
-// itself changed.
 void WebHost::cueBooklet() {
     pc::renderText(text_);
     const pc::VideoKind kind = pc::videoState().kind;
@@ -165,8 +216,21 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_frame(double milliseconds, int f
     return kvplay::webHost().frame(milliseconds, force != 0);
 }
 
+EMSCRIPTEN_KEEPALIVE int kv_web_dirty_top() { return kvplay::webHost().dirtyTop(); }
+
+EMSCRIPTEN_KEEPALIVE int kv_web_dirty_rows() { return kvplay::webHost().dirtyRows(); }
+
 EMSCRIPTEN_KEEPALIVE int kv_web_next_blink(double milliseconds) {
     return kvplay::webHost().millisecondsToNextBlink(milliseconds);
+}
+
+// The cursor as 6 numbers at `out` (row, column, columns, first line, last
+// line, colour as 0xRRGGBB); 0 when no cursor is shown.
+EMSCRIPTEN_KEEPALIVE int kv_web_cursor(std::int32_t* out) {
+    std::uint32_t colour = 0;
+    if (!kvplay::webHost().cursor(out[0], out[1], out[2], out[3], out[4], colour)) return 0;
+    out[5] = static_cast<std::int32_t>(colour);
+    return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kv_web_screen_text() { return kvplay::webHost().screenText(); }

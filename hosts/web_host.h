@@ -35,21 +35,40 @@ public:
 
     // The page's side.
     int key(const char* domKey, int modifiers);                 // 1 when the key is the PC's
-    const std::uint8_t* frame(double milliseconds, bool force);  // RGBA, or null when unchanged
-    int millisecondsToNextBlink(double milliseconds) const;      // -1 when nothing blinks
+    // The screen as it is to be shown `milliseconds` after the start (the blink
+    // phases follow the time): the RGBA picture whose rows dirtyTop() to
+    // dirtyTop() + dirtyRows() - 1 changed since the last frame, or null when
+    // none did (`force`: all of them, changed or not).
+    const std::uint8_t* frame(double milliseconds, bool force);
+    int dirtyTop() const { return dirtyTop_; }
+    int dirtyRows() const { return dirtyRows_; }
+    int millisecondsToNextBlink(double milliseconds) const;      // -1 when no text blinks
+    // The cursor, which the page draws over the canvas and blinks itself (so
+    // that a blink costs no repaint): false when none is shown.
+    bool cursor(int& row, int& column, int& columns, int& first, int& last, std::uint32_t& colour) const;
     const char* screenText();                                    // UTF-8, 25 lines
     const std::uint8_t* screenPicture();                         // RGBA, without the cursor
 
 private:
-    void toRgba(std::uint8_t* out) const;
+    void toRgba(const pc::RgbImage& image, std::uint8_t* out, int firstRow, int rows) const;
+    bool renderBase(bool textVisible);
     void cueBooklet();
 
     bool live_ = false;  // the page has been told the run is live
     bool ended_ = false;
     bool blinks_ = false;
     bool shownOnce_ = false;
+    // The screen without the cursor, and what it was made from: a blink of the
+    // cursor changes none of it, so only the cursor's rows are drawn again.
+    pc::RgbImage base_{};
+    bool haveBase_ = false;
+    bool baseTextVisible_ = true;
+    pc::VideoState baseState_{};
+    std::uint8_t baseMemory_[pc::kCgaMemoryBytes]{};
     pc::RgbImage image_{};
     pc::RgbImage shown_{};
+    int dirtyTop_ = 0;
+    int dirtyRows_ = 0;
     pc::ScreenText text_{};
     BookletCues cues_;
     BookletCue lastCue_{};

@@ -63,14 +63,48 @@ const kvPage = {
     const m = this.module;
     const pointer = m._kv_web_frame(now, force ? 1 : 0);
     if (pointer) {
-      this.image.data.set(m.HEAPU8.subarray(pointer, pointer + WIDTH * HEIGHT * 4));
-      this.context.putImageData(this.image, 0, 0);
+      // Only the rows that changed (a blink of the cursor is one or two).
+      const top = m._kv_web_dirty_top(), rows = m._kv_web_dirty_rows();
+      const from = pointer + top * WIDTH * 4;
+      this.image.data.set(m.HEAPU8.subarray(from, from + rows * WIDTH * 4), top * WIDTH * 4);
+      this.context.putImageData(this.image, 0, 0, 0, top, WIDTH, rows);
       if (this.hooks.onFrame) this.hooks.onFrame(performance.now());
     }
-    // A blinking cursor or blinking text: wake for the next phase, and only then.
+    this.placeCursor();
+    // Blinking text: wake for the next phase, and only then.
     clearTimeout(this.blinkTimer);
     const next = m._kv_web_next_blink(now);
     if (next >= 0 && !this.finished) this.blinkTimer = setTimeout(() => this.frameReady(), next);
+  },
+
+  // The cursor over the canvas, in the canvas's own units (dots of 640 x 200)
+  // as percentages, so that it scales with it.
+  placeCursor() {
+    const m = this.module, cursor = $("cursor");
+    const out = this.cursorNumbers || (this.cursorNumbers = m._malloc(6 * 4));
+    const shown = !this.finished && m._kv_web_cursor(out) !== 0;
+    const n = shown ? Array.from(m.HEAP32.subarray(out >> 2, (out >> 2) + 6)) : [];
+    const key = n.join(",");
+    if (key === this.cursorKey) return;
+    this.cursorKey = key;
+    cursor.hidden = !shown;
+    if (!shown) return;
+    const [row, column, columns, first, last, colour] = n;
+    const cellWidth = WIDTH / columns;
+    Object.assign(cursor.style, {
+      left: (column * cellWidth / WIDTH * 100) + "%", width: (cellWidth / WIDTH * 100) + "%",
+      top: (row * 8 / HEIGHT * 100) + "%", height: (8 / HEIGHT * 100) + "%",
+      color: "#" + colour.toString(16).padStart(6, "0"),
+    });
+    // Scan lines first..last of the cell; past the last line it wraps, as the adapter does.
+    const bands = first <= last ? [[first, last]] : [[first, 7], [0, Math.min(last, 7)]];
+    cursor.querySelectorAll("i").forEach((band, i) => {
+      band.hidden = i >= bands.length || bands[i][0] > 7;
+      if (band.hidden) return;
+      const [from, to] = [bands[i][0], Math.min(bands[i][1], 7)];
+      band.style.top = (from / 8 * 100) + "%";
+      band.style.height = ((to - from + 1) / 8 * 100) + "%";
+    });
   },
 
   screenText() { return this.module ? this.module.UTF8ToString(this.module._kv_web_screen_text()) : ""; },
@@ -80,9 +114,9 @@ const kvPage = {
     const pane = $("screen-pane");
     const w = pane.clientWidth, h = pane.clientHeight;
     const width = Math.max(1, Math.floor(Math.min(w, h * 4 / 3)));
-    const canvas = $("screen");
-    canvas.style.width = width + "px";
-    canvas.style.height = Math.floor(width * 3 / 4) + "px";
+    const box = $("screen-box");
+    box.style.width = width + "px";
+    box.style.height = Math.floor(width * 3 / 4) + "px";
   },
 
   // --- keys ----------------------------------------------------------------------
@@ -241,6 +275,7 @@ const kvPage = {
   ended(status) {
     this.finished = true;
     clearTimeout(this.blinkTimer);
+    $("cursor").hidden = true;
     if (!this.store.keeping) this.store.clear();
     this.paint(true);
     this.notice("The program has ended.", "Start again", () => location.reload());

@@ -46,6 +46,20 @@ test("the main menu appears with no key pressed, dot for dot the native renderer
   } finally {
     native.cleanUp();
   }
+  // The input's cursor is the page's, over the canvas: on row 23, column 0,
+  // the bottom scan line of the cell, in the cell's light grey.
+  const cursor = await page.evaluate(() => {
+    const box = document.getElementById("screen").getBoundingClientRect();
+    const element = document.querySelector("#cursor i:not([hidden])");
+    const band = element.getBoundingClientRect();
+    const dot = (y) => (y - box.top) / box.height * 200;
+    return { hidden: document.getElementById("cursor").hidden, top: dot(band.top), bottom: dot(band.bottom),
+             left: (band.left - box.left) / box.width * 640, colour: getComputedStyle(element).backgroundColor };
+  });
+  assert.equal(cursor.hidden, false);
+  assert.ok(Math.abs(cursor.top - (23 * 8 + 7)) < 0.5 && Math.abs(cursor.bottom - 24 * 8) < 0.5, JSON.stringify(cursor));
+  assert.ok(Math.abs(cursor.left) < 0.5);
+  assert.equal(cursor.colour, "rgb(170, 170, 170)");
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -72,6 +86,7 @@ test("the F4 button hands in the section, and the booklet turns to Section II's 
   await s.press(page, ["2", "Enter"]);
   await s.waitForScreen(page, "SECTION I -- VERBAL");
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "68");
+  assert.equal(await page.evaluate(() => document.getElementById("cursor").hidden), true, "no cursor in graphics");
   await page.click("#key-f4");
   await s.waitForScreen(page, /SECTION II -- ANALYTICAL +\(PG\. 74-78\)/);
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "74");
