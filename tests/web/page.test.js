@@ -170,14 +170,19 @@ test("a reload in the middle of Section II comes back to the same screen, answer
   const before = await s.screenText(page);
   const picture = await s.canvasRgb(page);
 
-  // Forty minutes pass while the page is away; they do not count.
+  // Forty minutes pass while the page is away; they do not count. The replay
+  // shows none of the screens it passes through: one frame, the last.
   await page.clock.fastForward("40:00");
+  await context.addInitScript(() => {
+    window.kvPageHooks = { frames: 0, onFrame() { ++this.frames; } };
+  });
   await page.reload();
   await page.waitForFunction(() => /Resumed where you left off/.test(document.getElementById("status").textContent));
   await page.waitForFunction(() => window.kvPage.waitingForKey());
   assert.equal(await s.screenText(page), before);
   assert.equal(await s.waitForCanvas(page, picture), 0, "the screen after the reload differs");
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "74");
+  assert.equal(await page.evaluate(() => window.kvPageHooks.frames), 1);
 
   // The clock goes on from where it stood: two more minutes leave 18.
   await page.clock.fastForward("02:00");
@@ -239,5 +244,59 @@ test("a printed screen is offered as text and as a picture", async () => {
   assert.equal(String.fromCharCode(...printed.pngStart), "PNG");
   // The text is the screen that was printed, lines without their trailing blanks.
   assert.equal(printed.text, shown.split("\n").slice(0, 25).map((l) => l.trimEnd()).join("\n") + "\n");
+  await context.close();
+});
+
+test("Start over asks first, then clears what was kept and starts afresh", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  await s.press(page, ["2", "Enter", "B", "Enter"]);
+  let answer = false;
+  const dialogs = [];
+  page.on("dialog", (dialog) => {
+    dialogs.push(dialog.message());
+    return answer ? dialog.accept() : dialog.dismiss();
+  });
+  await page.click("#start-over");
+  assert.equal(dialogs.length, 1);
+  assert.match(await s.screenText(page), /SECTION I -- VERBAL/);
+  answer = true;
+  await page.click("#start-over");
+  await atMainMenu(page);
+  assert.doesNotMatch(await page.textContent("#status"), /Resumed/);
+  await context.close();
+});
+
+test("a refused entry beeps: a square wave through Web Audio once a key has been pressed", async () => {
+  const recordTones = () => {
+    window.tones = [];
+    window.AudioContext = class {
+      constructor() { this.state = "running"; this.currentTime = 0; this.destination = {}; }
+      resume() {}
+      createGain() { return { gain: {}, connect: (to) => to }; }
+      createOscillator() {
+        const o = { frequency: {}, connect: (to) => to, start() { window.tones.push({ type: o.type, hertz: o.frequency.value }); },
+                    stop() {} };
+        return o;
+      }
+    };
+  };
+  const { context, page } = await openPage({ init: recordTones });
+  await atMainMenu(page);
+  await s.press(page, ["7", "Enter"]);  // the main menu has no choice 7
+  await page.waitForFunction(() => window.tones.length > 0);
+  const tones = await page.evaluate(() => window.tones);
+  assert.deepEqual(tones[0], { type: "square", hertz: 880 });
+  await context.close();
+});
+
+test("on a narrow window the booklet starts hidden and its button shows it", async () => {
+  const { context, page } = await openPage({ viewport: { width: 700, height: 900 } });
+  await atMainMenu(page);
+  assert.equal(await page.isVisible("#booklet-pane"), false);
+  await page.click("#toggle-booklet");
+  assert.equal(await page.isVisible("#booklet-pane"), true);
+  await s.press(page, ["2", "Enter"]);
+  await page.waitForFunction(() => window.kvBooklet.pageInView() === "68");
   await context.close();
 });
