@@ -26,7 +26,7 @@ if (!webDir || !journalFile) {
   console.error("usage: node bench/web_bench.js WEB_DIR JOURNAL");
   process.exit(2);
 }
-const LOADS = 7;
+const LOADS = 9;
 const IDLE_SECONDS = 10;
 
 const median = (values) => {
@@ -72,23 +72,31 @@ const watchFrames = () => {
 };
 
 async function firstMenu(browser, url) {
-  const first = [], menu = [];
+  const first = [], menu = [], main = [];
   for (let i = 0; i < LOADS; ++i) {
     const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
     await context.addInitScript(watchFrames);
     const page = await context.newPage();
     await page.goto(url);
     await page.waitForFunction(() => window.kvPageHooks.menu > 0, null, { timeout: 20000 });
-    const times = await page.evaluate(() => ({ first: window.kvPageHooks.first, menu: window.kvPageHooks.menu }));
+    const times = await page.evaluate(() => {
+      const at = (name) => performance.getEntriesByName(name)[0].startTime;
+      return { first: window.kvPageHooks.first, menu: window.kvPageHooks.menu, main: at("kv-main"),
+               files: at("kv-files"), script: at("kv-script"), module: at("kv-module") };
+    });
+    if (process.env.KV_BENCH_VERBOSE) console.log("   ", JSON.stringify(times));
+    main.push(times.main);
     first.push(times.first);
     menu.push(times.menu);
     await context.close();
   }
   console.log(`From navigation (median of ${LOADS} fresh loads):`);
-  console.log(`  first frame on the canvas   ${median(first).toFixed(0)} ms`);
-  console.log(`  main menu on the canvas     ${median(menu).toFixed(0)} ms ` +
-              `(of which the course's own pause before its heading: 1000 ms)`);
-  console.log(`  so the page's own part      ${(median(menu) - 1000).toFixed(0)} ms`);
+  const best = (values) => Math.min(...values).toFixed(0);
+  console.log(`  program started             ${median(main).toFixed(0)} ms (best ${best(main)}; the files fetched, the wasm compiled)`);
+  console.log(`  first frame on the canvas   ${median(first).toFixed(0)} ms (best ${best(first)})`);
+  console.log(`  main menu on the canvas     ${median(menu).toFixed(0)} ms (best ${best(menu)}; ` +
+              `of which the course's own pause before its heading: 1000 ms)`);
+  console.log(`  so the page's own part      ${(median(menu) - 1000).toFixed(0)} ms (best ${(Math.min(...menu) - 1000).toFixed(0)})`);
 }
 
 const between = ({ from, to }) => {

@@ -400,14 +400,23 @@ function makePrinter(m) {
   m.FS.mkdev(PRINTER, device);
 }
 
+// The course's files are fetched from the start, while kvplay.js and the
+// wasm still load: the program starts once both are there.
+const courseFiles = (async () => {
+  const manifest = JSON.parse(new TextDecoder().decode(await fetchFile("course.json")));
+  const files = await Promise.all(manifest.files.map(fetchFile));
+  performance.mark("kv-files");
+  return { manifest, files };
+})();
+courseFiles.catch(() => {});  // reported by kvStart
+
 async function kvStart() {
   if (typeof createKvplay !== "function") return kvLoadFailed("kvplay.js");
+  performance.mark("kv-script");
   let manifest, files;
   const program = createKvplay({ page: kvPage, print: (t) => console.log(t), printErr: (t) => console.warn(t) });
   try {
-    manifest = JSON.parse(new TextDecoder().decode(await fetchFile("course.json")));
-    booklet.load(manifest.booklet);
-    files = await Promise.all(manifest.files.map(fetchFile));
+    ({ manifest, files } = await courseFiles);
   } catch (failure) {
     return kvLoadFailed(failure.name || "course.json", failure.why);
   }
@@ -417,6 +426,7 @@ async function kvStart() {
   } catch (e) {
     return kvLoadFailed("kvplay.wasm", String(e));
   }
+  performance.mark("kv-module");
   manifest.files.forEach((name, i) => m.FS.writeFile("/" + name, files[i]));
   makePrinter(m);
   kvPage.module = m;
@@ -431,6 +441,9 @@ async function kvStart() {
   $("screen").focus();
   performance.mark("kv-main");
   m.callMain([manifest.base]);
+  // The booklet's forty pages take the main thread a while to lay out: after
+  // the course's first screen, not before it.
+  booklet.load(manifest.booklet);
 }
 
 function setUpPage() {
