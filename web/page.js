@@ -410,6 +410,18 @@ const courseFiles = (async () => {
 })();
 courseFiles.catch(() => {});  // reported by kvStart
 
+// Holds the course's lock for as long as the page lives; false when another
+// page of this browser holds it. Browsers without the Web Locks API run on.
+function holdCourse(base) {
+  if (!navigator.locks) return Promise.resolve(true);
+  return new Promise((resolve) => {
+    navigator.locks.request("kvplay." + base, { ifAvailable: true }, (lock) => {
+      resolve(lock !== null);
+      return lock ? new Promise(() => {}) : null;
+    }).catch(() => resolve(true));
+  });
+}
+
 async function kvStart() {
   if (typeof createKvplay !== "function") return kvLoadFailed("kvplay.js");
   performance.mark("kv-script");
@@ -427,6 +439,13 @@ async function kvStart() {
     return kvLoadFailed("kvplay.wasm", String(e));
   }
   performance.mark("kv-module");
+  // Two pages of the same course would write one journal between them: the
+  // first one keeps it, a second one says so and waits to be closed.
+  if (!(await holdCourse(manifest.base))) {
+    return kvPage.notice("The course is already open in another tab or window of this browser, and only one of " +
+                         "them can keep your progress.\nClose the other one, then reload this page.", "Reload",
+                         () => location.reload(), true);
+  }
   manifest.files.forEach((name, i) => m.FS.writeFile("/" + name, files[i]));
   makePrinter(m);
   kvPage.module = m;

@@ -146,6 +146,22 @@ test("the main menu's 0 ends the program and the page offers to start again", as
   assert.equal(await page.textContent("#notice-button"), "Start again");
   await page.click("#notice-button");
   await atMainMenu(page);
+  assert.doesNotMatch(await page.textContent("#status"), /Resumed/, "a finished run is not resumed");
+  await context.close();
+});
+
+test("a second page of the same course in the same browser keeps its hands off the journal", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  await s.press(page, ["1", "Enter"]);
+  const second = await context.newPage();
+  await second.goto(server.url);
+  await second.waitForSelector("#notice:not([hidden])");
+  assert.match(await second.textContent("#notice-text"), /already open in another tab/);
+  await second.close();
+  // The first goes on, and its journal is whole.
+  await page.reload();
+  await page.waitForFunction(() => /Resumed/.test(document.getElementById("status").textContent));
   await context.close();
 });
 
