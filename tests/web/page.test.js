@@ -288,7 +288,8 @@ test("a refused entry beeps: a square wave through Web Audio once a key has been
     window.tones = [];
     window.AudioContext = class {
       constructor() { this.state = "running"; this.currentTime = 0; this.destination = {}; }
-      resume() {}
+      resume() { this.state = "running"; return Promise.resolve(); }
+      suspend() { this.state = "suspended"; return Promise.resolve(); }
       createGain() { return { gain: {}, connect: (to) => to }; }
       createOscillator() {
         const o = { frequency: {}, connect: (to) => to, start() { window.tones.push({ type: o.type, hertz: o.frequency.value }); },
