@@ -288,14 +288,32 @@ const kvPage = {
     this.finished = true;
     clearTimeout(this.blinkTimer);
     $("cursor").hidden = true;
-    if (!this.store.keeping) this.store.clear();
     this.paint(true);
-    this.notice("The program has ended.", "Start again", () => location.reload());
+    const again = () => location.reload();
+    if (this.replaying) {
+      // The kept journal did not fit the course after all: it must not be
+      // replayed again at the next load.
+      this.store.setAside();
+      this.notice("The progress kept in this browser could not be replayed into this course, and was set aside.",
+                  "Start again", again, true);
+      return;
+    }
+    if (!this.store.keeping) this.store.clear();
+    if (status === 2) {
+      this.notice("The course could not start: " + this.lastOutput.trim(), "Try again", again, true);
+      return;
+    }
+    this.notice("The program has ended.", "Start again", again);
   },
 
+  lastOutput: "",
+
   output(bytes) {
-    const text = new TextDecoder("latin1").decode(bytes).trim();
-    if (text) console.log("kvplay: " + text);
+    const text = new TextDecoder("latin1").decode(bytes);
+    if (text.trim()) {
+      this.lastOutput = text;
+      console.log("kvplay: " + text.trim());
+    }
   },
 
   startOver() {
