@@ -317,3 +317,28 @@ test("on a narrow window the booklet starts hidden and its button shows it", asy
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "68");
   await context.close();
 });
+
+test("a journal cut inside its last record resumes, and what follows is kept after its whole records", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  await s.press(page, ["2", "Enter", "B", "Enter", "D", "Enter"]);
+  // The tab closed while the last record was being written: a few bytes of it are missing.
+  await page.evaluate(() => {
+    const last = Object.keys(localStorage).filter((k) => /^kvplay\.KV12\.journal\.\d+$/.test(k)).sort().pop();
+    const bytes = atob(localStorage.getItem(last));
+    localStorage.setItem(last, btoa(bytes.slice(0, bytes.length - 3)));
+  });
+  await page.reload();
+  await page.waitForFunction(() => /Resumed/.test(document.getElementById("status").textContent));
+  await page.waitForFunction(() => window.kvPage.waitingForKey());
+  assert.match(await s.screenText(page), /SECTION I -- VERBAL/);
+  await s.press(page, ["4", "Enter", "A", "Enter"]);
+  const screen = await s.screenText(page);
+  const picture = await s.canvasRgb(page);
+  await page.reload();
+  await page.waitForFunction(() => /Resumed/.test(document.getElementById("status").textContent));
+  await page.waitForFunction(() => window.kvPage.waitingForKey());
+  assert.equal(await s.screenText(page), screen);
+  assert.equal(await s.waitForCanvas(page, picture), 0);
+  await context.close();
+});
