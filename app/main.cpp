@@ -70,19 +70,19 @@ int main(int argc, char** argv) {
         request.resume = options.resume;
         request.resumeHint = "kvplay --resume --journal=%s " + options.base;
         const std::string directory = pc::journalDirectory();
-        request.path = request.named ? options.journal : pc::sessionJournalPath(directory, "");
+        auto say = [](const std::string& line) { std::fprintf(stderr, "kvplay: %s\n", line.c_str()); };
         if (!pc::courseIdentity(options.base, kvplay::kVersion, identity, problem)) {
             // A course file that cannot be read: start-up says so and ends the run.
-            if (options.resume) return std::fprintf(stderr, "kvplay: %s\n", problem.c_str()), 2;
+            if (options.resume) return say(problem), 2;
         } else if (!request.named && directory.empty()) {
             problem = "neither XDG_DATA_HOME nor HOME names a directory for the journal";
-            if (options.resume) return std::fprintf(stderr, "kvplay: %s\n", problem.c_str()), 2;
-            std::fprintf(stderr, "kvplay: no journal is kept: %s\n", problem.c_str());
+            if (options.resume) return say(problem), 2;
+            say("no journal is kept: " + problem);
         } else {
-            if (!request.named) request.path = pc::sessionJournalPath(directory, identity.course);
+            request.path = request.named ? options.journal : pc::sessionJournalPath(directory, identity.course);
             const pc::JournalFileResult opened = pc::openJournalFile(request, identity, problem);
-            if (opened == pc::JournalFileResult::Refused) return std::fprintf(stderr, "kvplay: %s\n", problem.c_str()), 2;
-            if (opened == pc::JournalFileResult::NotKept) std::fprintf(stderr, "kvplay: %s\n", problem.c_str());
+            if (opened == pc::JournalFileResult::Refused) return say(problem), 2;
+            if (opened == pc::JournalFileResult::NotKept) say(problem);
             journal = opened == pc::JournalFileResult::Opened;
         }
     }

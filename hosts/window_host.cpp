@@ -10,6 +10,7 @@
 #include "hosts/window_geometry.h"
 #include "hosts/window_keys.h"
 #include "hosts/window_tone.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
@@ -270,6 +271,9 @@ std::uint32_t WindowHost::idleWait() const {
 void WindowHost::requestClose() {
     if (closing_) return;
     closing_ = true;
+    // The F10 that ends the course now is ours, not the student's: the journal
+    // stops before it and stays unfinished, so that the session can be resumed.
+    pc::closeJournal();
     if (window_ != nullptr) SDL_HideWindow(window_);
 }
 

@@ -7,12 +7,12 @@ seconds=${1:-10}
 build=${2:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DKV_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF >/dev/null
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake --build "$build" -j"$jobs" --target fuzz_statements fuzz_frames fuzz_pictures fuzz_settings fuzz_keys >/dev/null
+cmake --build "$build" -j"$jobs" --target fuzz_statements fuzz_frames fuzz_pictures fuzz_settings fuzz_keys fuzz_journal >/dev/null
 # The key harness plays the built course.
-harnesses="statements frames pictures settings keys"
+harnesses="statements frames pictures settings keys journal"
 if ! cmake --build "$build" -j"$jobs" >/dev/null 2>&1 || [ ! -f "$build/KV12/KV12.CFG" ]; then
   echo "the course data did not build: the keys harness is left out"
-  harnesses="statements frames pictures settings"
+  harnesses="statements frames pictures settings journal"
 fi
 export KV_FUZZ_COURSE="$PWD/$build/KV12/KV12"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
