@@ -1,0 +1,94 @@
+# The web version: the same run-time and course as WebAssembly, shown by the
+# web host (hosts/web_*) on the page in web/. Configured with emcmake:
+#
+#   emcmake cmake -S . -B build-web && cmake --build build-web
+#
+# writes build-web/web/: index.html and the page's script and style, kvplay.js
+# and kvplay.wasm, the course data (KV12.CFG, .FRM, .IND, the pictures) and the
+# booklet, ready for any static web server.
+#
+# The course data and the booklet are made by the native tools (tools/). By
+# default this build configures and builds them itself, with the machine's own
+# compiler, in build-web/native/ (the tools, the data and a native kvplay that
+# the browser tests compare against). -DKV_NATIVE_TOOLS=DIR uses the course
+# data of an existing native build directory DIR instead (DIR/KV12/), which is
+# then kept up to date by whoever builds DIR.
+
+set(KV_NATIVE_TOOLS "" CACHE PATH "A native build directory whose KV12/ holds the course data (empty: build it here)")
+set(KV_WEB_DIR ${CMAKE_BINARY_DIR}/web)
+
+# The optimiser that emcc runs on the JavaScript needs node to find acorn;
+# Debian keeps it where node does not look by itself.
+set(KV_WEB_LINK_ENV "")
+if(NOT DEFINED ENV{NODE_PATH} AND EXISTS /usr/share/nodejs/acorn)
+  set(KV_WEB_LINK_ENV "${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs")
+endif()
+
+# --- the course data, from the native tools ----------------------------------
+if(KV_NATIVE_TOOLS)
+  set(KV_WEB_COURSE_DIR ${KV_NATIVE_TOOLS}/KV12)
+  add_custom_target(kv_web_native)
+  message(STATUS "web: course data from ${KV_WEB_COURSE_DIR}")
+else()
+  include(ExternalProject)
+  set(KV_WEB_NATIVE_DIR ${CMAKE_BINARY_DIR}/native)
+  set(KV_WEB_COURSE_DIR ${KV_WEB_NATIVE_DIR}/KV12)
+  set(KV_WEB_NATIVE_TARGETS kv_course_frames kv_course_pictures kv_course_booklet kvplay)
+  # Under make the inner build shares the outer one's job slots (-j).
+  if(CMAKE_GENERATOR MATCHES "Makefiles")
+    set(KV_WEB_NATIVE_BUILD $(MAKE) ${KV_WEB_NATIVE_TARGETS})
+  else()
+    set(KV_WEB_NATIVE_BUILD ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${KV_WEB_NATIVE_TARGETS})
+  endif()
+  # A plain native configure: none of this build's toolchain reaches it.
+  ExternalProject_Add(kv_web_native
+    SOURCE_DIR ${CMAKE_SOURCE_DIR}
+    BINARY_DIR ${KV_WEB_NATIVE_DIR}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF
+    BUILD_COMMAND ${KV_WEB_NATIVE_BUILD}
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    USES_TERMINAL_BUILD ON)
+  message(STATUS "web: course data from the native tools built in ${KV_WEB_NATIVE_DIR}")
+endif()
+
+# --- the program --------------------------------------------------------------
+# What the page downloads is the program: no debugging information in it
+# unless asked for with -DCMAKE_BUILD_TYPE=Debug.
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
+endif()
+add_executable(kvplay-web app/web_main.cpp hosts/web_host.cpp hosts/web_journal.cpp hosts/web_keys.cpp hosts/web_sheet.cpp
+                          hosts/window_screen.cpp hosts/window_tone.cpp)
+target_link_libraries(kvplay-web PRIVATE kv_course)
+set_target_properties(kvplay-web PROPERTIES OUTPUT_NAME kvplay SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${KV_WEB_DIR})
+# Asyncify turns the run-time's blocking waits (a key, a delay, a tone) into
+# returns to the browser's event loop and resumes them later: the page's
+# thread is never held, and nothing spins while the course waits.
+target_link_options(kvplay-web PRIVATE
+  -O2
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createKvplay
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0
+  -sEXIT_RUNTIME=0
+  -sFILESYSTEM=1
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,UTF8ToString)
+if(KV_WEB_LINK_ENV)
+  set_property(TARGET kvplay-web PROPERTY RULE_LAUNCH_LINK "${KV_WEB_LINK_ENV}")
+endif()
+
+# --- the folder of static files -----------------------------------------------
+file(GLOB KV_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
+     ${CMAKE_SOURCE_DIR}/web/*.css)
+add_custom_target(kv_web_page ALL
+  COMMAND ${CMAKE_COMMAND} -DCOURSE_DIR=${KV_WEB_COURSE_DIR} -DWEB_DIR=${KV_WEB_DIR}
+          "-DPAGE_FILES=${KV_WEB_PAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/web_stage.cmake
+  DEPENDS ${KV_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_stage.cmake
+  COMMENT "Putting the page, the course data and the booklet into ${KV_WEB_DIR}"
+  VERBATIM)
+add_dependencies(kv_web_page kv_web_native kvplay-web)

@@ -1,0 +1,240 @@
+#include "hosts/web_host.h"
+
+#include <cstring>
+
+#include <emscripten.h>
+
+#include "hosts/web_keys.h"
+#include "hosts/window_screen.h"
+#include "hosts/window_tone.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+// --- calls to the page -----------------------------------------------------------
+
+EM_JS(void, kvw_output, (const char* bytes, int count), {
+    Module.page.output(HEAPU8.slice(bytes, bytes + count));
+});
+EM_JS(void, kvw_frame_ready, (), { Module.page.frameReady(); });
+EM_JS(void, kvw_booklet, (int turnTo, int keyHidden), { Module.page.booklet(turnTo, keyHidden != 0); });
+EM_JS(void, kvw_tone, (int hertz, int milliseconds), { Module.page.tone(hertz, milliseconds); });
+EM_JS(void, kvw_live, (), { Module.page.live(); });
+EM_JS(void, kvw_ended, (int status), { Module.page.ended(status); });
+// Resolves when the page has queued a key: until then the course is off the
+// browser's thread altogether.
+EM_ASYNC_JS(void, kvw_wait_for_key, (), { await Module.page.nextKey(); });
+// The program has ended: the page says so; the course's stack stays unwound for good.
+EM_ASYNC_JS(void, kvw_wait_forever, (), { await new Promise(function() {}); });
+
+namespace kvplay {
+namespace {
+
+constexpr int kMillisecondsPerHundredth = 10;
+constexpr int kRgbaChannels = 4;
+constexpr int kCursorLineMask = 0x1F;  // a shape's line numbers, without the hide bit
+constexpr int kForegroundMask = 0x0F;
+constexpr std::size_t kRgbaBytes =
+    static_cast<std::size_t>(pc::RgbImage::kWidth) * pc::RgbImage::kHeight * kRgbaChannels;
+
+std::uint8_t theRgba[kRgbaBytes];
+char theUtf8[pc::kScreenTextUtf8Size];
+
+}  // namespace
+
+WebHost::WebHost() = default;
+
+WebHost& webHost() {
+    static WebHost host;
+    return host;
+}
+
+// Messages show on the PC's screen as a PC console would show them, replayed
+// or not (they are part of what the screen holds); the page also gets them.
+void WebHost::writeOutput(const char* bytes, std::size_t count) {
+    pc::writeTeletype(bytes, count);
+    kvw_output(bytes, static_cast<int>(count));
+}
+
+// The page repaints at its next animation frame, and only when the picture
+// has changed. A replayed journal never gets here (the journal keeps the host
+// out of it), so the first call is where the run stands live.
+void WebHost::present() {
+    if (ended_) return;
+    if (!live_) {
+        live_ = true;
+        kvw_live();
+    }
+    kvw_frame_ready();
+}
+
+void WebHost::sleep(int hundredths) {
+    if (hundredths <= 0) return;
+    emscripten_sleep(static_cast<unsigned>(hundredths * kMillisecondsPerHundredth));
+}
+
+bool WebHost::waitForKey() {
+    present();
+    kvw_wait_for_key();
+    return true;
+}
+
+// The run-time waits for the tone as it waited for the speaker loop.
+void WebHost::tone(int halfPeriod, int cycles) {
+    const ToneShape shape = toneShape(halfPeriod, cycles);
+    present();
+    kvw_tone(shape.hertz, shape.milliseconds);
+    emscripten_sleep(static_cast<unsigned>(shape.milliseconds));
+}
+
+void WebHost::endProgram(int status) {
+    ended_ = true;
+    kvw_ended(status);
+    kvw_wait_forever();
+}
+
+int WebHost::key(const char* domKey, int modifiers) {
+    const WebKey pcKey = pcKeyOfDomKey(domKey, modifiers);
+    if (pcKey.length == 0 || ended_) return 0;
+    if (pcKey.length == 2 && pcKey.bytes[0] == 0)
+        pc::pushExtendedKey(pcKey.bytes[1]);
+    else
+        pc::pushKey(pcKey.bytes[0]);
+    return 1;
+}
+
+// Renders the screen without the cursor again when what it is made of has
+// changed; true when it was rendered.
+bool WebHost::renderBase(bool textVisible) {
+    const pc::VideoState& state = pc::videoState();
+    const bool same = haveBase_ && state.kind != pc::VideoKind::Ega && textVisible == baseTextVisible_ &&
+                      std::memcmp(&state, &baseState_, sizeof state) == 0 &&
+                      std::memcmp(pc::cgaMemory(), baseMemory_, sizeof baseMemory_) == 0;
+    if (same) return false;
+    pc::renderRgb(base_, textVisible);
+    baseState_ = state;
+    std::memcpy(baseMemory_, pc::cgaMemory(), sizeof baseMemory_);
+    baseTextVisible_ = textVisible;
+    haveBase_ = true;
+    return true;
+}
+
+const std::uint8_t* WebHost::frame(double milliseconds, bool force) {
+    const BlinkPhase phase = blinkPhaseAt(static_cast<std::uint64_t>(milliseconds));
+    const bool rendered = renderBase(phase.textVisible);
+    image_ = base_;
+    // Blinking text needs the picture again at each phase; the cursor is the page's.
+    pc::VideoState withoutCursor = pc::videoState();
+    withoutCursor.cursorFirst |= pc::kCursorHidden;
+    blinks_ = screenBlinks(withoutCursor, pc::cgaMemory());
+    constexpr std::size_t kRowBytes = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
+    int top = 0, bottom = pc::RgbImage::kHeight - 1;
+    if (shownOnce_) {
+        while (top <= bottom && std::memcmp(image_.pixels + top * kRowBytes, shown_.pixels + top * kRowBytes, kRowBytes) == 0)
+            ++top;
+        while (bottom >= top &&
+               std::memcmp(image_.pixels + bottom * kRowBytes, shown_.pixels + bottom * kRowBytes, kRowBytes) == 0)
+            --bottom;
+    }
+    if (top > bottom && !force) return nullptr;
+    if (force) top = 0, bottom = pc::RgbImage::kHeight - 1;
+    // A blink does not change which sheet is up: only a new picture can.
+    if (rendered && (!shownOnce_ || top <= bottom)) cueBooklet();
+    std::memcpy(shown_.pixels + top * kRowBytes, image_.pixels + top * kRowBytes,
+                static_cast<std::size_t>(bottom - top + 1) * kRowBytes);
+    shownOnce_ = true;
+    dirtyTop_ = top;
+    dirtyRows_ = bottom - top + 1;
+    toRgba(image_, theRgba, top, dirtyRows_);
+    return theRgba;
+}
+
+int WebHost::millisecondsToNextBlink(double milliseconds) const {
+    if (!blinks_) return -1;
+    return static_cast<int>(kvplay::millisecondsToNextBlink(static_cast<std::uint64_t>(milliseconds)));
+}
+
+bool WebHost::cursor(int& row, int& column, int& columns, int& first, int& last, std::uint32_t& colour) const {
+    const pc::VideoState& state = pc::videoState();
+    if (!cursorShown(state)) return false;
+    row = state.cursorRow;
+    column = state.cursorColumn;
+    columns = state.columns;
+    first = state.cursorFirst & kCursorLineMask;
+    last = state.cursorLast & kCursorLineMask;
+    const int attribute = pc::cgaMemory()[pc::textCellOffset(row, column, columns) + 1];
+    colour = pc::cgaColour(attribute & kForegroundMask);
+    return true;
+}
+
+const char* WebHost::screenText() {
+    pc::renderText(text_);
+    pc::screenTextUtf8(text_, theUtf8, sizeof theUtf8);
+    return theUtf8;
+}
+
+// The picture of a print: the screen as it stands, in a buffer of its own
+// (the frame's rows stay as the canvas has them).
+const std::uint8_t* WebHost::screenPicture() {
+    static pc::RgbImage picture;
+    static std::uint8_t rgba[kRgbaBytes];
+    pc::renderRgb(picture);
+    toRgba(picture, rgba, 0, pc::RgbImage::kHeight);
+    return rgba;
+}
+
+void WebHost::toRgba(const pc::RgbImage& image, std::uint8_t* out, int firstRow, int rows) const {
+    const std::size_t first = static_cast<std::size_t>(firstRow) * pc::RgbImage::kWidth;
+    const std::uint8_t* in = image.pixels + first * pc::RgbImage::kChannels;
+    out += first * kRgbaChannels;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(rows) * pc::RgbImage::kWidth; ++i) {
+        *out++ = *in++;
+        *out++ = *in++;
+        *out++ = *in++;
+        *out++ = 0xFF;
+    }
+}
+
+void WebHost::cueBooklet() {
+    pc::renderText(text_);
+    const pc::VideoKind kind = pc::videoState().kind;
+    const BookletCue cue = cues_.screenShown(sheetOnScreen(text_, kind), kind);
+    if (cue.turnTo != 0 || cue.keyHidden != lastCue_.keyHidden) kvw_booklet(cue.turnTo, cue.keyHidden ? 1 : 0);
+    lastCue_ = cue;
+}
+
+}  // namespace kvplay
+
+// --- the page's calls --------------------------------------------------------------
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int kv_web_key(const char* domKey, int modifiers) {
+    return kvplay::webHost().key(domKey, modifiers);
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_frame(double milliseconds, int force) {
+    return kvplay::webHost().frame(milliseconds, force != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int kv_web_dirty_top() { return kvplay::webHost().dirtyTop(); }
+
+EMSCRIPTEN_KEEPALIVE int kv_web_dirty_rows() { return kvplay::webHost().dirtyRows(); }
+
+EMSCRIPTEN_KEEPALIVE int kv_web_next_blink(double milliseconds) {
+    return kvplay::webHost().millisecondsToNextBlink(milliseconds);
+}
+
+// The cursor as 6 numbers at `out` (row, column, columns, first line, last
+// line, colour as 0xRRGGBB); 0 when no cursor is shown.
+EMSCRIPTEN_KEEPALIVE int kv_web_cursor(std::int32_t* out) {
+    std::uint32_t colour = 0;
+    if (!kvplay::webHost().cursor(out[0], out[1], out[2], out[3], out[4], colour)) return 0;
+    out[5] = static_cast<std::int32_t>(colour);
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kv_web_screen_text() { return kvplay::webHost().screenText(); }
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_screen_picture() { return kvplay::webHost().screenPicture(); }
+
+}  // extern "C"

@@ -1,0 +1,79 @@
+// The host that shows the emulated PC on a web page (WebAssembly): the shared
+// renderer's picture handed to the page for its canvas, keys from the page's
+// keydown events, the speaker as Web Audio tones, and the booklet beside the
+// screen turned to the section on the answer sheet. Waits return to the
+// browser (Asyncify) and resume when a key, a timer or a tone's end comes.
+//
+// The page (web/*.js) provides Module.page with the callbacks this host makes
+// and calls the kv_web_* functions below.
+#pragma once
+
+#include <cstdint>
+
+#include "hosts/web_sheet.h"
+#include "platform/host.h"
+#include "platform/render.h"
+
+namespace kvplay {
+
+// Where the page puts the printer: a device whose writes it offers as downloads.
+constexpr const char* kWebPrinterPath = "/dev/printer";
+// Where the page puts the journal it kept, before the program starts.
+constexpr const char* kWebStoredJournalPath = "/stored.journal";
+
+class WebHost final : public pc::Host {
+public:
+    WebHost();
+
+    void writeOutput(const char* bytes, std::size_t count) override;
+    void present() override;
+    void sleep(int hundredths) override;
+    bool waitForKey() override;
+    void pollInput() override {}
+    void tone(int halfPeriod, int cycles) override;
+    void endProgram(int status) override;
+
+    // The page's side.
+    int key(const char* domKey, int modifiers);                 // 1 when the key is the PC's
+    // The screen as it is to be shown `milliseconds` after the start (the blink
+    // phases follow the time): the RGBA picture whose rows dirtyTop() to
+    // dirtyTop() + dirtyRows() - 1 changed since the last frame, or null when
+    // none did (`force`: all of them, changed or not).
+    const std::uint8_t* frame(double milliseconds, bool force);
+    int dirtyTop() const { return dirtyTop_; }
+    int dirtyRows() const { return dirtyRows_; }
+    int millisecondsToNextBlink(double milliseconds) const;      // -1 when no text blinks
+    // The cursor, which the page draws over the canvas and blinks itself (so
+    // that a blink costs no repaint): false when none is shown.
+    bool cursor(int& row, int& column, int& columns, int& first, int& last, std::uint32_t& colour) const;
+    const char* screenText();                                    // UTF-8, 25 lines
+    const std::uint8_t* screenPicture();                         // RGBA, without the cursor
+
+private:
+    void toRgba(const pc::RgbImage& image, std::uint8_t* out, int firstRow, int rows) const;
+    bool renderBase(bool textVisible);
+    void cueBooklet();
+
+    bool live_ = false;  // the page has been told the run is live
+    bool ended_ = false;
+    bool blinks_ = false;
+    bool shownOnce_ = false;
+    // The screen without the cursor, and what it was made from: a blink of the
+    // cursor changes none of it, so only the cursor's rows are drawn again.
+    pc::RgbImage base_{};
+    bool haveBase_ = false;
+    bool baseTextVisible_ = true;
+    pc::VideoState baseState_{};
+    std::uint8_t baseMemory_[pc::kCgaMemoryBytes]{};
+    pc::RgbImage image_{};
+    pc::RgbImage shown_{};
+    int dirtyTop_ = 0;
+    int dirtyRows_ = 0;
+    pc::ScreenText text_{};
+    BookletCues cues_;
+    BookletCue lastCue_{};
+};
+
+WebHost& webHost();
+
+}  // namespace kvplay
