@@ -137,7 +137,7 @@ bool TerminalHost::open(std::string& why) {
 // Ctrl-S and Ctrl-Q are keys here, not the terminal's stop and go: with flow
 // control on, Ctrl-S would freeze the screen in the middle of a timed test.
 // Curses keeps the modes as its own, so that they come back after a stop.
-void TerminalHost::takeTerminalModes() {
+void TerminalHost::takeTerminalModes() {  // NOLINT(readability-make-member-function-const): changes the terminal
     termios modes;
     if (::tcgetattr(outFd_, &modes) != 0) return;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);

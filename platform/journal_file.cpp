@@ -125,7 +125,7 @@ std::string stamp(const DateTime& t) {
 std::string keepAside(const std::string& path, const DateTime& started) {
     const std::string stem = endsWith(path, kSuffix) ? path.substr(0, path.size() - std::strlen(kSuffix)) : path;
     for (int n = 1; n < 1000; ++n) {
-        const std::string candidate =
+        std::string candidate =
             stem + "." + stamp(started) + (n > 1 ? "-" + std::to_string(n) : std::string()) + kSuffix;
         if (::link(path.c_str(), candidate.c_str()) == 0) {
             ::unlink(path.c_str());

@@ -25,7 +25,7 @@ public:
     // A path; a and b: corners of its box; dash: an SVG dash pattern or "".
     void path(const std::string& d, Point a, Point b, const char* fill = "none", const char* dash = "");
     // Text with its baseline at `at.y`.
-    void text(Point at, std::string_view words, Font font, Anchor anchor = Anchor::Start, bool rotated = false);
+    void text(Point at, std::string_view source, Font font, Anchor anchor = Anchor::Start, bool rotated = false);
     void include(Point p);  // widens the box without drawing
 
     bool empty() const { return !any_; }

@@ -28,7 +28,7 @@ std::string printable(std::string_view line);
 // does not run into it: "-1 < x", "3x - 2y", "(-2, 5)") a minus sign (−).
 // Hyphens inside words ("two-thirds", "40-column") stay. Numbers in other
 // ranges of digits ("5-3") are left alone: there the hyphen could be either.
-std::string typeset(std::string_view text);
+std::string typeset(std::string_view s);
 
 // A whole field, paragraph by paragraph, in the body type at `width`. Flowing
 // paragraphs wrap; verbatim lines keep their rows, a deeper-indented line

@@ -107,9 +107,9 @@ std::string groupHeading(const course::Group& g) {
 
 std::string headingOf(const course::Group& g, std::string& fault) {
     fault.clear();
-    const std::string standard = groupHeading(g);
+    std::string standard = groupHeading(g);
     if (!g.title.present()) return standard;
-    const std::string title = g.title.plain();
+    std::string title = g.title.plain();
     const bool one = g.first == g.last;
     const std::string range = one ? "Question " + std::to_string(g.first)
                                   : "Questions " + std::to_string(g.first) + "-" + std::to_string(g.last);
