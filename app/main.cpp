@@ -19,10 +19,10 @@
 #include "hosts/headless_host.h"
 #include "runtime/startup.h"
 #ifdef KV_HAVE_TERMINAL_HOST
-#include "hosts/terminal_host.h"
+#include "hosts/terminal/host.h"
 #endif
 #ifdef KV_HAVE_WINDOW_HOST
-#include "hosts/window_loader.h"
+#include "hosts/window/loader.h"
 #endif
 #include "platform/clock.h"
 #include "platform/files.h"

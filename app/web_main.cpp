@@ -4,8 +4,8 @@
 // it with the course's base name.
 #include "app/version.h"
 #include "course/course.h"
-#include "hosts/web_host.h"
-#include "hosts/web_journal.h"
+#include "hosts/web/host.h"
+#include "hosts/web/journal.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "runtime/startup.h"

@@ -24,7 +24,7 @@ target_compile_definitions(kv_app PRIVATE
   KV_COURSE_INSTALLED="${KV_COURSE_INSTALLED}"
   KV_BOOKLET_INSTALLED="${KV_BOOKLET_INSTALLED}")
 if(TARGET kvplay-window)
-  set_property(SOURCE ${CMAKE_SOURCE_DIR}/hosts/window_loader.cpp APPEND PROPERTY
+  set_property(SOURCE ${CMAKE_SOURCE_DIR}/hosts/window/loader.cpp APPEND PROPERTY
     COMPILE_DEFINITIONS KV_MODULE_INSTALLED="${KV_MODULE_INSTALLED}")
 endif()
 

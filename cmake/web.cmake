@@ -1,5 +1,5 @@
 # The web version: the same run-time and course as WebAssembly, shown by the
-# web host (hosts/web_*) on the page in web/. Configured with emcmake:
+# web host (hosts/web/) on the page in web/. Configured with emcmake:
 #
 #   emcmake cmake -S . -B build-web && cmake --build build-web
 #
@@ -58,8 +58,8 @@ endif()
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
 endif()
-add_executable(kvplay-web app/web_main.cpp hosts/web_host.cpp hosts/web_journal.cpp hosts/web_keys.cpp hosts/web_sheet.cpp
-                          hosts/window_screen.cpp hosts/window_tone.cpp)
+add_executable(kvplay-web app/web_main.cpp hosts/web/host.cpp hosts/web/journal.cpp hosts/web/keys.cpp hosts/web/sheet.cpp
+                          hosts/window/screen.cpp hosts/window/tone.cpp)
 target_link_libraries(kvplay-web PRIVATE kv_course)
 set_target_properties(kvplay-web PROPERTIES OUTPUT_NAME kvplay SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${KV_WEB_DIR})

@@ -6,9 +6,9 @@
 "use strict";
 
 const WIDTH = 640, HEIGHT = 200;
-const SHIFT = 1, CTRL = 2, ALT = 4, META = 8;  // as hosts/web_keys.h has them
-const PRINTER = "/dev/printer";                 // kWebPrinterPath of hosts/web_host.h
-const STORED_JOURNAL = "/stored.journal";       // kWebStoredJournalPath of hosts/web_host.h
+const SHIFT = 1, CTRL = 2, ALT = 4, META = 8;  // as hosts/web/keys.h has them
+const PRINTER = "/dev/printer";                 // kWebPrinterPath of hosts/web/host.h
+const STORED_JOURNAL = "/stored.journal";       // kWebStoredJournalPath of hosts/web/host.h
 
 const $ = (id) => document.getElementById(id);
 
@@ -241,7 +241,7 @@ const kvPage = {
 
   // --- the course's end and the journal --------------------------------------------------
 
-  // The journal, from hosts/web_journal.cpp.
+  // The journal, from hosts/web/journal.cpp.
   journalAppend(bytes) {
     const kept = this.store.append(bytes);
     if (!kept) this.notKept();
@@ -252,7 +252,7 @@ const kvPage = {
 
   journalFinished() { this.store.finish(); },
 
-  // Start = WebJournalStart of hosts/web_journal.h.
+  // Start = WebJournalStart of hosts/web/journal.h.
   journalOpened(start, problem) {
     switch (start) {
       case 1:

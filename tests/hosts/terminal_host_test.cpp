@@ -15,9 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "hosts/terminal_colours.h"
-#include "hosts/terminal_keys.h"
-#include "hosts/terminal_screen.h"
+#include "hosts/terminal/colours.h"
+#include "hosts/terminal/keys.h"
+#include "hosts/terminal/screen.h"
 #include "platform/cp437.h"
 #include "platform/video.h"
 #include "support/test_support.h"

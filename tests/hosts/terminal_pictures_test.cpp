@@ -22,7 +22,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "hosts/terminal_pictures.h"
+#include "hosts/terminal/pictures.h"
 #include "platform/png.h"
 #include "platform/video.h"
 #include "support/test_support.h"

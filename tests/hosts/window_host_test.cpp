@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "hosts/window_geometry.h"
+#include "hosts/window/geometry.h"
 
 namespace {
 
@@ -91,10 +91,10 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 
 #include "runtime/commands.h"
 #include "engine/settings.h"
-#include "hosts/window_keys.h"
-#include "hosts/window_scale.h"
-#include "hosts/window_screen.h"
-#include "hosts/window_tone.h"
+#include "hosts/window/keys.h"
+#include "hosts/window/scale.h"
+#include "hosts/window/screen.h"
+#include "hosts/window/tone.h"
 #include "platform/render.h"
 #include "platform/video.h"
 #include "support/test_support.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/web_keys.h"
-#include "hosts/web_sheet.h"
+#include "hosts/web/keys.h"
+#include "hosts/web/sheet.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // only what changed, where the screen stands in the terminal; the picture of a
 // graphics screen where the terminal draws pictures; the notice of a terminal
 // that is too small.
-#include "hosts/terminal_host.h"
+#include "hosts/terminal/host.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +12,7 @@
 
 #include <curses.h>
 
-#include "hosts/terminal_signals.h"
+#include "hosts/terminal/signals.h"
 #include "platform/video.h"
 
 namespace kvplay {

@@ -1,4 +1,4 @@
-#include "hosts/web_sheet.h"
+#include "hosts/web/sheet.h"
 
 namespace kvplay {
 namespace {

@@ -1,4 +1,4 @@
-#include "hosts/terminal_screen.h"
+#include "hosts/terminal/screen.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "hosts/window_screen.h"
+#include "hosts/window/screen.h"
 
 namespace kvplay {
 namespace {

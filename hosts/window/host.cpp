@@ -1,4 +1,4 @@
-#include "hosts/window_host.h"
+#include "hosts/window/host.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 
 #include <SDL.h>
 
-#include "hosts/window_geometry.h"
-#include "hosts/window_quiet.h"
+#include "hosts/window/geometry.h"
+#include "hosts/window/quiet.h"
 #include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"

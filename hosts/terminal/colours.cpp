@@ -1,4 +1,4 @@
-#include "hosts/terminal_colours.h"
+#include "hosts/terminal/colours.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // The terminal host's waits: keys read and queued as they come, the blink,
 // resizes, and the end of input. Every wait sleeps in poll.
-#include "hosts/terminal_host.h"
+#include "hosts/terminal/host.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +12,7 @@
 
 #include <curses.h>
 
-#include "hosts/terminal_signals.h"
+#include "hosts/terminal/signals.h"
 #include "platform/keyboard.h"
 
 namespace kvplay {

@@ -1,4 +1,4 @@
-#include "hosts/terminal_signals.h"
+#include "hosts/terminal/signals.h"
 
 #include <cerrno>
 #include <csignal>

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "hosts/host_options.h"
-#include "hosts/window_keys.h"
-#include "hosts/window_scale.h"
-#include "hosts/window_screen.h"
-#include "hosts/window_sound.h"
+#include "hosts/window/keys.h"
+#include "hosts/window/scale.h"
+#include "hosts/window/screen.h"
+#include "hosts/window/sound.h"
 #include "platform/host.h"
 #include "platform/render.h"
 

@@ -1,4 +1,4 @@
-#include "hosts/window_keys.h"
+#include "hosts/window/keys.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "hosts/terminal_pictures.h"
+#include "hosts/terminal/pictures.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The terminal host: taking the terminal over and giving it back, the
 // program's output on the emulated screen, the bell.
-#include "hosts/terminal_host.h"
+#include "hosts/terminal/host.h"
 
 #include <cerrno>
 #include <clocale>
@@ -17,8 +17,8 @@
 
 #include <curses.h>
 
-#include "hosts/terminal_signals.h"
-#include "hosts/terminal_type.h"
+#include "hosts/terminal/signals.h"
+#include "hosts/terminal/type.h"
 #include "platform/keyboard.h"
 #include "platform/png.h"
 #include "platform/video.h"

@@ -1,4 +1,4 @@
-#include "hosts/web_keys.h"
+#include "hosts/web/keys.h"
 
 #include <cstring>
 #include <iterator>

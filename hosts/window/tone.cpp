@@ -1,4 +1,4 @@
-#include "hosts/window_tone.h"
+#include "hosts/window/tone.h"
 
 #include <algorithm>
 

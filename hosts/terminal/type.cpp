@@ -1,4 +1,4 @@
-#include "hosts/terminal_type.h"
+#include "hosts/terminal/type.h"
 
 #include <curses.h>
 #include <term.h>  // its capability names are macros: kept to this file

@@ -1,4 +1,4 @@
-#include "hosts/window_sound.h"
+#include "hosts/window/sound.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include <SDL.h>
 
-#include "hosts/window_quiet.h"
+#include "hosts/window/quiet.h"
 
 namespace kvplay {
 namespace {

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "hosts/host_options.h"
-#include "hosts/terminal_colours.h"
-#include "hosts/terminal_keys.h"
-#include "hosts/terminal_pictures.h"
-#include "hosts/terminal_screen.h"
+#include "hosts/terminal/colours.h"
+#include "hosts/terminal/keys.h"
+#include "hosts/terminal/pictures.h"
+#include "hosts/terminal/screen.h"
 #include "platform/host.h"
 
 namespace kvplay {

@@ -1,4 +1,4 @@
-#include "hosts/window_quiet.h"
+#include "hosts/window/quiet.h"
 
 #include <cstdio>
 #include <fcntl.h>

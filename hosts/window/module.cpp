@@ -1,9 +1,9 @@
 // The module's entry point: opens the one window host of the run.
-#include "hosts/window_module.h"
+#include "hosts/window/module.h"
 
 #include <cstring>
 
-#include "hosts/window_host.h"
+#include "hosts/window/host.h"
 
 extern "C" __attribute__((visibility("default"))) pc::Host* kvplay_open_window_host(const char* version,
                                                                                     std::size_t optionsSize,

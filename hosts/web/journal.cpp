@@ -1,4 +1,4 @@
-#include "hosts/web_journal.h"
+#include "hosts/web/journal.h"
 
 #include <cstdint>
 #include <cstdio>

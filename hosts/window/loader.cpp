@@ -1,10 +1,10 @@
-#include "hosts/window_loader.h"
+#include "hosts/window/loader.h"
 
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 
-#include "hosts/window_module.h"
+#include "hosts/window/module.h"
 
 namespace kvplay {
 namespace {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "hosts/window_tone.h"
+#include "hosts/window/tone.h"
 
 namespace kvplay {
 

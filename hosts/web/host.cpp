@@ -1,12 +1,12 @@
-#include "hosts/web_host.h"
+#include "hosts/web/host.h"
 
 #include <cstring>
 
 #include <emscripten.h>
 
-#include "hosts/web_keys.h"
-#include "hosts/window_screen.h"
-#include "hosts/window_tone.h"
+#include "hosts/web/keys.h"
+#include "hosts/window/screen.h"
+#include "hosts/window/tone.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 

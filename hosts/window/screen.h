@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hosts/window_scale.h"
+#include "hosts/window/scale.h"
 #include "platform/render.h"
 #include "platform/video.h"
 

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "hosts/web_sheet.h"
+#include "hosts/web/sheet.h"
 #include "platform/host.h"
 #include "platform/render.h"
 

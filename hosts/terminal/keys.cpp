@@ -1,4 +1,4 @@
-#include "hosts/terminal_keys.h"
+#include "hosts/terminal/keys.h"
 
 #include <cstring>
 
