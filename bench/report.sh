@@ -36,7 +36,7 @@ cmake -S "$source_dir" -B "$build_dir" -DCMAKE_BUILD_TYPE=Release -DKV_BUILD_BEN
 available=$(cmake --build "$build_dir" --target help)
 targets="kvplay walkthrough_keys whole_runs"
 for target in kvplay-window kv_course_frames kv_course_pictures \
-    engine_bench screen_bench primitives_bench pictures_bench render_bench walkthrough_bench; do
+    engine_bench screen_bench primitives_bench pictures_bench render_bench walkthrough_bench journal_bench; do
     if echo "$available" | grep -q "^\.\.\. $target\$"; then targets="$targets $target"; fi
 done
 # shellcheck disable=SC2086 # the targets are words
@@ -61,6 +61,7 @@ micro screen_bench "Screen: DISPLY and text"
 micro primitives_bench "Graphics primitives: FILL, CLRFIL, lines"
 micro pictures_bench "Pictures: decode and show"
 micro render_bench "Rendering the screen: RGB, text, PNG"
+micro journal_bench "The journal: a key with its sync, a clock reading, the walkthrough's replay"
 
 section "Whole runs of the course (headless, virtual clock)"
 whole_repetitions=15 parallel=1,16,64,256
@@ -79,5 +80,14 @@ if [ "$quick" != 1 ]; then
         "$source_dir/bench/terminal_bytes.sh" "$build_dir"
     else
         echo "(tmux is not installed)"
+    fi
+fi
+
+if [ "$quick" != 1 ]; then
+    section "Waiting: CPU of each host at each kind of wait"
+    if command -v tmux >/dev/null && command -v Xvfb >/dev/null; then
+        "$source_dir/bench/idle_cpu.sh" "$build_dir"
+    else
+        echo "(tmux and Xvfb are needed)"
     fi
 fi

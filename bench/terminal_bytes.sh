@@ -53,7 +53,7 @@ play() {
     terminal=screen-256color
     infocmp tmux-256color >/dev/null 2>&1 && terminal=tmux-256color
     tmux_ new-session -d -s kv -x 80 -y 25 \
-        "while [ ! -e '$go' ]; do sleep 0.01; done; '$player' --host=terminal --clock=virtual --printer=/dev/null $2 '$course'; echo \$? >'$status'; sleep 60"
+        "while [ ! -e '$go' ]; do sleep 0.01; done; '$player' --host=terminal --clock=virtual --no-journal --printer=/dev/null $2 '$course'; echo \$? >'$status'; sleep 60"
     tmux_ set-option -t kv default-terminal "$terminal" >/dev/null
     tmux_ pipe-pane -t kv -o "cat >>'$out'"
     touch "$go"
