@@ -8,6 +8,8 @@
 
 #include "graphics/glyph.h"
 
+// The stroke table is laid out a glyph to a line, its columns aligned: keep it so.
+// clang-format off
 namespace kv {
 namespace {
 
@@ -274,3 +276,4 @@ constexpr std::array<GlyphRecord, kGlyphCount> buildTable() {
 constinit const std::array<GlyphRecord, kGlyphCount> GlyphTable = buildTable();
 
 }  // namespace kv
+// clang-format on

@@ -1,5 +1,7 @@
 #include "platform/cp437.h"
 
+// The code page is laid out sixteen to a line, as the charts show it: keep it so.
+// clang-format off
 namespace pc {
 namespace {
 
@@ -105,3 +107,4 @@ std::size_t encodeUtf8(char32_t ch, char out[4]) {
 }
 
 }  // namespace pc
+// clang-format on

@@ -1,5 +1,7 @@
 #include "platform/font.h"
 
+// The glyphs are drawn row by row, one binary literal a row: keep them so.
+// clang-format off
 namespace pc {
 
 // Layout of the text characters: capitals and digits on rows 0-6, small letters
@@ -2317,3 +2319,4 @@ const std::uint8_t kFont8x8[256][kGlyphHeight] = {
 const std::uint8_t* glyphBits(std::uint8_t code) { return kFont8x8[code]; }
 
 }  // namespace pc
+// clang-format on

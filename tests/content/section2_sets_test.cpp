@@ -18,6 +18,8 @@
 #include "content/content_source.h"
 #include "tools/source/course_source.h"
 
+// The conditions and the questions' cases are laid out as the set reads: keep them so.
+// clang-format off
 namespace {
 
 using namespace enumeration;
@@ -304,3 +306,4 @@ TEST(SectionIISets, KeysSpreadOverTheLetters) {
 }
 
 }  // namespace
+// clang-format on

@@ -16,6 +16,8 @@
 #include "content/content_source.h"
 #include "tools/source/course_source.h"
 
+// The answers are laid out a question to a line: keep them so.
+// clang-format off
 namespace {
 
 constexpr int kSectionIII = 3;
@@ -389,3 +391,4 @@ TEST(SectionIIIAnswers, TheExplanationsNameTheKey) {
 }
 
 }  // namespace
+// clang-format on

@@ -19,6 +19,8 @@
 #include "content/set_enumeration.h"
 #include "tools/source/course_source.h"
 
+// The conditions and the questions' cases are laid out as the set reads: keep them so.
+// clang-format off
 namespace {
 
 using namespace enumeration;
@@ -392,3 +394,4 @@ TEST(SectionVSets, KeysSpreadOverTheLetters) {
 }
 
 }  // namespace
+// clang-format on

@@ -23,6 +23,8 @@
 #include "content/content_source.h"
 #include "tools/source/course_source.h"
 
+// The answers are laid out a question to a line: keep them so.
+// clang-format off
 namespace {
 
 constexpr int kSectionVI = 6;
@@ -402,3 +404,4 @@ TEST(SectionVIAnswers, TheKeysAreSpreadOverTheLetters) {
 }
 
 }  // namespace
+// clang-format on
