@@ -1,12 +1,12 @@
 #include "app/locations.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/session.h"
@@ -88,8 +88,8 @@ CourseChoice folderCourse(const std::string& given) {
     } else {
         std::string list;
         for (const auto& course : courses) list += (list.empty() ? "" : ", ") + course + ".CFG";
-        choice.folderNote = "the folder " + given + " holds several courses (" + list + "): name one, as in " +
-                            prefix + courses.front();
+        choice.folderNote = "the folder " + given + " holds several courses (" + list + "): name one, as in " + prefix +
+                            courses.front();
     }
     return choice;
 }
@@ -145,7 +145,8 @@ std::string openFailureAdvice(const CourseChoice& choice, const char* extension)
                (fs::path(choice.base).parent_path().parent_path().string()) + " --target play";
     std::string advice = what + "; try 'kvplay' alone for the course it came with, or see 'kvplay --help'";
     const std::size_t dot = choice.given.rfind('.');
-    if (dot != std::string::npos && choice.given.size() - dot == 4 && choice.given.find('/', dot) == std::string::npos) {
+    if (dot != std::string::npos && choice.given.size() - dot == 4 &&
+        choice.given.find('/', dot) == std::string::npos) {
         std::string extension = choice.given.substr(dot);
         for (char& c : extension) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
         if (extension == ".CFG" || extension == ".FRM" || extension == ".IND")

@@ -12,9 +12,9 @@ namespace kvplay {
 
 // The course BASE to play and what to say when its files cannot be opened.
 struct CourseChoice {
-    std::string base;      // what start-up opens: <base>.CFG, .FRM, .IND
-    std::string given;     // BASE as typed, "" when none was given
-    bool bundled = false;  // the course that came with the player
+    std::string base;        // what start-up opens: <base>.CFG, .FRM, .IND
+    std::string given;       // BASE as typed, "" when none was given
+    bool bundled = false;    // the course that came with the player
     bool installed = false;  // bundled: the installed layout's (else the build's)
     std::string folderNote;  // a folder BASE that holds no single course: why
 };

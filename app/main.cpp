@@ -1,16 +1,16 @@
 // kvplay: plays the KV12 course on the emulated PC, in a window, in a terminal
 // or headless.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <signal.h>
-#include <spawn.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/locations.h"
 #include "app/options.h"
@@ -103,8 +103,8 @@ std::string printerShown;
 void reportPrinting() {
     const int screens = pc::printedScreens(), pictures = pc::printedPictures();
     if (screens == 0) return;
-    std::string line = "printed " + std::to_string(screens) + (screens == 1 ? " screen" : " screens") + " to " +
-                       printerShown;
+    std::string line =
+        "printed " + std::to_string(screens) + (screens == 1 ? " screen" : " screens") + " to " + printerShown;
     if (pictures > 0)
         line += " (and " + std::to_string(pictures) + (pictures == 1 ? " picture" : " pictures") + " beside it)";
     say(line);
@@ -164,8 +164,8 @@ int main(int argc, char** argv) {
     // interrupted run back. Opened before the host starts, so that its lines
     // reach standard error as they are; begun once the host is in place.
     bool journal = false;
-    if (!options.noJournal && (options.resume || !options.journal.empty() ||
-                               !(kind == kvplay::HostKind::Headless && options.virtualClock))) {
+    if (!options.noJournal &&
+        (options.resume || !options.journal.empty() || !(kind == kvplay::HostKind::Headless && options.virtualClock))) {
         pc::JournalIdentity identity;
         std::string problem;
         pc::JournalFileRequest request;
@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
 #else
         why = "the window host is not part of this build (SDL2 was missing)";
 #endif
-        if (host == nullptr && chosenByDefault) kind = interactive ? kvplay::HostKind::Terminal : kvplay::HostKind::Headless;
+        if (host == nullptr && chosenByDefault)
+            kind = interactive ? kvplay::HostKind::Terminal : kvplay::HostKind::Headless;
     }
     if (host == nullptr && kind == kvplay::HostKind::Terminal) {
 #ifdef KV_HAVE_TERMINAL_HOST

@@ -225,8 +225,9 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (optionsEnded || arg[0] != '-' || arg[1] == '\0') {  // a lone "-" is a name, as elsewhere
-            if (haveBase) return fail(error, std::string("unexpected argument '") + arg + "' (BASE is already '" +
-                                                 options.base + "')");
+            if (haveBase)
+                return fail(error,
+                            std::string("unexpected argument '") + arg + "' (BASE is already '" + options.base + "')");
             options.base = arg;
             haveBase = true;
             continue;

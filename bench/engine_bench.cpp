@@ -9,13 +9,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "runtime/commands.h"
 #include "platform/host.h"
+#include "runtime/commands.h"
 #include "tests/support/course_variables.h"
 
-
 namespace {
-
 
 void BM_SetOperandsAndTokenValue(benchmark::State& state) {
     kv::resetSymbols();

@@ -41,7 +41,7 @@ struct Ended {
 
 // No screen, no waits; the end of the program comes back as an exception.
 class BenchHost final : public pc::Host {
-public:
+  public:
     void writeOutput(const char*, std::size_t) override {}
     void present() override {}
     void sleep(int) override {}
@@ -97,7 +97,7 @@ void report(benchmark::State& state, std::vector<double>& seconds) {
 // A journal file of its own in the journal directory, opened as the player
 // opens one.
 class JournalFileAt {
-public:
+  public:
     JournalFileAt() : path_(journalDirectory() + "/journal-bench-" + std::to_string(::getpid()) + ".journal") {
         std::filesystem::remove(path_);
         pc::setHost(theHost);
@@ -117,7 +117,7 @@ public:
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -207,7 +207,8 @@ void BM_ReplayOfTheWholeWalkthrough(benchmark::State& state) {
         pc::clearKeys();
         const auto start = Clock::now();
         std::string problem;
-        if (!pc::resumeJournal(journal.data(), journal.size(), id, pc::JournalSink{dropAll, nullptr, nullptr}, problem)) {
+        if (!pc::resumeJournal(journal.data(), journal.size(), id, pc::JournalSink{dropAll, nullptr, nullptr},
+                               problem)) {
             state.SkipWithError(problem.c_str());
             break;
         }

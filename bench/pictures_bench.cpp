@@ -17,11 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/startup.h"
 #include "graphics/pictures.h"
 #include "platform/video.h"
+#include "runtime/startup.h"
 #include "screen/screen_state.h"
-
 
 namespace {
 

@@ -16,7 +16,6 @@
 #include "platform/video.h"
 #include "screen/screen_state.h"
 
-
 namespace {
 
 constexpr const char* kAnswerCircle = "100,320,14,1";
@@ -27,13 +26,9 @@ constexpr int kHighMode = 6;
 using Screen = std::uint8_t[pc::kCgaMemoryBytes];
 Screen outlineScreen, filledScreen;
 
-void keep(Screen& screen) {
-    std::memcpy(screen, pc::cgaMemory(), pc::kCgaMemoryBytes);
-}
+void keep(Screen& screen) { std::memcpy(screen, pc::cgaMemory(), pc::kCgaMemoryBytes); }
 
-void restore(const Screen& screen) {
-    std::memcpy(pc::cgaMemory(), screen, pc::kCgaMemoryBytes);
-}
+void restore(const Screen& screen) { std::memcpy(pc::cgaMemory(), screen, pc::kCgaMemoryBytes); }
 
 // The outline alone and the filled disc, in mode H with its aspect.
 void drawAnswerCircle() {

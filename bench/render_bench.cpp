@@ -5,16 +5,15 @@
 
 #include "allocation_counter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
-#include <fcntl.h>
 #include <new>
-#include <unistd.h>
 
 #include "platform/png.h"
 #include "platform/render.h"
 #include "platform/video.h"
-
 
 namespace {
 

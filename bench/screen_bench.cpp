@@ -2,14 +2,14 @@
 // read through the frame index and laid out on the text screen.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
-#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "platform/files.h"
+#include "runtime/commands.h"
 
 namespace {
 

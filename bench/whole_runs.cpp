@@ -17,6 +17,11 @@
 //
 // The player defaults to ../kvplay beside this program and the course to the
 // built ../KV12/KV12. bench/report.sh builds Release and runs it.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -24,16 +29,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/e2e/e2e_flows.h"
@@ -195,8 +195,8 @@ void reportSingle(const std::string& player, const std::string& base, int repeti
     std::printf("One run at a time (median of %d)\n", repetitions);
     std::printf("  %-34s %10s %10s %12s\n", "", "wall ms", "CPU ms", "peak RSS KiB");
     std::printf("  %-34s %10.2f %10.2f %12ld\n", "walkthrough", whole.wall * 1e3, whole.cpu * 1e3, whole.peakKiB);
-    std::printf("  %-34s %10.2f %10.2f %12ld\n", "start and end at the first menu", start.wall * 1e3,
-                start.cpu * 1e3, start.peakKiB);
+    std::printf("  %-34s %10.2f %10.2f %12ld\n", "start and end at the first menu", start.wall * 1e3, start.cpu * 1e3,
+                start.peakKiB);
     std::printf("  %-34s %10.2f %10.2f %12ld\n", "the walkthrough's own cost", (whole.wall - start.wall) * 1e3,
                 (whole.cpu - start.cpu) * 1e3, whole.peakKiB - start.peakKiB);
     std::printf("  keys read: %.0f; per key %.2f us wall, %.2f us CPU; walkthrough / start: %.2f wall, %.2f CPU\n\n",
@@ -245,10 +245,11 @@ void reportParallel(const std::string& player, const std::string& base, const st
         std::printf("  %5d %9.1f %9.1f %9.1f %8.1f %10.2f %12.1f %9.2f %9ld %9ld\n", n, startSeconds * 1e3,
                     keySeconds * 1e3, total * 1e3, n / total, busy, n / total / busy, cpu / n * 1e3, pss / n, own / n);
     }
-    std::printf("  start: until all N wait for their first key; keys: from then until the last one ends;\n"
-                "  cores busy: CPU time of all runs over the total wall time; runs/s/core: runs a second for\n"
-                "  each busy core; PSS: the run's share of the pages it maps (shared pages divided among the\n"
-                "  runs that map them), own: pages no other process shares, both read with all N waiting)\n");
+    std::printf(
+        "  start: until all N wait for their first key; keys: from then until the last one ends;\n"
+        "  cores busy: CPU time of all runs over the total wall time; runs/s/core: runs a second for\n"
+        "  each busy core; PSS: the run's share of the pages it maps (shared pages divided among the\n"
+        "  runs that map them), own: pages no other process shares, both read with all N waiting)\n");
 }
 
 std::vector<int> parseCounts(const char* text) {
@@ -282,8 +283,9 @@ int main(int argc, char** argv) {
             } else if (arg.rfind("--parallel=", 0) == 0) {
                 counts = parseCounts(arg.c_str() + 11);
             } else {
-                std::fprintf(stderr, "usage: whole_runs [--player=P] [--course=BASE] [--repetitions=R] "
-                                     "[--parallel=N,N,...]\n");
+                std::fprintf(stderr,
+                             "usage: whole_runs [--player=P] [--course=BASE] [--repetitions=R] "
+                             "[--parallel=N,N,...]\n");
                 return 2;
             }
         }

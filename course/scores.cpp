@@ -43,7 +43,8 @@ KEY200:
     COMPUT("WRONG,MAXITM,OMIT,-,RIGHT,-");
     NUMSTR("DUM2,WRONG");
     NUMSTR("XMIN,OMIT");
-    SETSTR("DUMMY,\"Number correct: \",DUM3,\".       Number incorrect: \",DUM2,\".        Number omitted: \",XMIN,\".\"");
+    SETSTR(
+        "DUMMY,\"Number correct: \",DUM3,\".       Number incorrect: \",DUM2,\".        Number omitted: \",XMIN,\".\"");
     DISPLY("20,2,6,0,H,1,DUMMY");
     DISPLY("21,1,4,0,H,1,795");
     dispatch(INPSTR("S,Y,7,0,U,Y"));

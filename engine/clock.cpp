@@ -109,8 +109,8 @@ const ClockReading& readClock() {
         std::memcpy(t + 27, morning ? "am" : "pm", 2);
     } else {
         char text[64];
-        std::snprintf(text, sizeof text, "%3.3s %02d-%.3s-%2d - %02d:%02d:%02d.%02d%s", dayName, r.day, monthName,
-                      year, dialHour, r.minute, r.second, r.hundredths, morning ? "am" : "pm");
+        std::snprintf(text, sizeof text, "%3.3s %02d-%.3s-%2d - %02d:%02d:%02d.%02d%s", dayName, r.day, monthName, year,
+                      dialHour, r.minute, r.second, r.hundredths, morning ? "am" : "pm");
         std::memcpy(r.text, text, kDateTimeLength);
     }
     r.text[kDateTimeLength] = '\0';

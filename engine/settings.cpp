@@ -11,8 +11,7 @@ SettingsRecord settings;
 namespace {
 
 std::int16_t numberField(const unsigned char* raw, int at) {
-    char text[4] = {static_cast<char>(raw[at]), static_cast<char>(raw[at + 1]), static_cast<char>(raw[at + 2]),
-                    '\0'};
+    char text[4] = {static_cast<char>(raw[at]), static_cast<char>(raw[at + 1]), static_cast<char>(raw[at + 2]), '\0'};
     return convertNumber16(text);
 }
 

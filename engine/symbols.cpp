@@ -36,7 +36,7 @@ int takeElementCount(char* token) {
 constexpr int kIndexSlots = 256;  // a power of two, well over MAXSYMS
 static_assert(kIndexSlots > 2 * MAXSYMS);
 std::int16_t nameIndex[kIndexSlots];  // entry + 1 of a name, 0 for an empty slot
-int nextWalkedEntry;                   // where the walk stops next
+int nextWalkedEntry;                  // where the walk stops next
 
 std::uint64_t nameKey(const char (&name)[kNameLimit + 1]) {
     std::uint64_t key = 0;
@@ -68,8 +68,7 @@ void indexEntry(int entry) {
     nameIndex[slot] = static_cast<std::int16_t>(entry + 1);
 }
 
-void appendEntry(const char* name, std::int32_t min, std::int32_t max, char type, std::int32_t value,
-                 int count) {
+void appendEntry(const char* name, std::int32_t min, std::int32_t max, char type, std::int32_t value, int count) {
     const int index = symbolCount++;
     SymbolEntry& entry = SymbolTable[index];
     std::memset(&entry, 0, sizeof entry);

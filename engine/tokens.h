@@ -7,12 +7,12 @@
 
 namespace kv {
 
-constexpr int kOperandLimit = 155;                   // characters per operand string
+constexpr int kOperandLimit = 155;  // characters per operand string
 constexpr int kOperandBufferSize = kOperandLimit + 1;
 constexpr int kMaxTokens = 30;
 
 extern char OperandBuffer[kOperandBufferSize];
-extern std::int16_t TokenTable[kMaxTokens];          // offset of each token, -1 when absent
+extern std::int16_t TokenTable[kMaxTokens];  // offset of each token, -1 when absent
 
 // Tokenise an operand string. A longer string than the buffer holds is cut at
 // its 155th character; separators after the 30th token are not split, so the

@@ -60,8 +60,7 @@ std::int32_t readFrame(std::int32_t number) {
     // One read of the longest text there can be, then the terminator looked for
     // in it; a frame left open at the end of the file ends there.
     std::size_t length = 0;
-    if (pc::seekFile(frameFileHandle, offset))
-        length = pc::readFile(frameFileHandle, FrameBuffer, kFrameTextLimit);
+    if (pc::seekFile(frameFileHandle, offset)) length = pc::readFile(frameFileHandle, FrameBuffer, kFrameTextLimit);
     const void* end = std::memchr(FrameBuffer, settings.frameTerminator, length);
     if (end != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(end) - FrameBuffer);
     FrameBuffer[length] = '\0';
@@ -74,7 +73,8 @@ int selectFramePart(const char* item) {
     char frame[kFramePartTextLimit + 1] = {};
     const char* inside = item[0] == '[' ? item + 1 : item;
     const char* close = std::strchr(inside, ']');
-    const std::size_t selectorLength = close != nullptr ? static_cast<std::size_t>(close - inside) : std::strlen(inside);
+    const std::size_t selectorLength =
+        close != nullptr ? static_cast<std::size_t>(close - inside) : std::strlen(inside);
     std::memcpy(selector, inside, selectorLength < kFramePartTextLimit ? selectorLength : kFramePartTextLimit);
     if (close != nullptr) std::memcpy(frame, close + 1, strnlen(close + 1, kFramePartTextLimit));
 

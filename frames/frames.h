@@ -12,8 +12,8 @@ constexpr int kFrameTextLimit = 1920;  // 24 lines of 80
 constexpr int kFrameBufferSize = kFrameTextLimit + 1;
 constexpr int kIndexEntrySize = 9;
 constexpr int kIndexOffsetWidth = 7;
-constexpr int kFrameItemLimit = 14;    // a GETFRM item
-constexpr int kFramePartTextLimit = 6; // selector and frame of a "[sel]frame" item
+constexpr int kFrameItemLimit = 14;     // a GETFRM item
+constexpr int kFramePartTextLimit = 6;  // selector and frame of a "[sel]frame" item
 constexpr char kPartDelimiter = '@';
 
 extern char FrameBuffer[kFrameBufferSize];

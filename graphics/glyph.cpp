@@ -44,12 +44,9 @@ struct Origin {
 Origin glyphOrigin() {
     const int row = operand(kRowToken), column = operand(kColumnToken);
     switch (tokenText(kPlacementToken)[0]) {
-        case kRaised:
-            return {row * pc::kCellDots - kShift, column * pc::kCellDots};
-        case kLowered:
-            return {row * pc::kCellDots + kShift, column * pc::kCellDots};
-        default:
-            return {row, column};
+        case kRaised: return {row * pc::kCellDots - kShift, column * pc::kCellDots};
+        case kLowered: return {row * pc::kCellDots + kShift, column * pc::kCellDots};
+        default: return {row, column};
     }
 }
 

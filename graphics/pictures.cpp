@@ -27,7 +27,7 @@ constexpr std::size_t kNameBufferSize = 512;
 constexpr std::size_t kPathSize = 4096 + kPictureNameLimit + 2;
 
 constexpr std::size_t kCompressedBlockBytes = 512;
-constexpr std::int64_t kScreenHeaderBytes = 7;   // types X and e
+constexpr std::int64_t kScreenHeaderBytes = 7;      // types X and e
 constexpr std::int64_t kRowImageHeaderBytes = 256;  // type V
 constexpr std::size_t kBytesPerRow = pc::kBytesPerDotRow;
 constexpr int kEgaImageRows = 350;
@@ -47,17 +47,14 @@ int openPicture() {
     tokenString(0, name, sizeof name);
     char path[kPathSize];
     int handle = -1;
-    if (std::strlen(name) <= kPictureNameLimit && courseFilePath(name, path, sizeof path))
-        handle = pc::openFile(path);
+    if (std::strlen(name) <= kPictureNameLimit && courseFilePath(name, path, sizeof path)) handle = pc::openFile(path);
     if (handle < 0) printMessage("Unable to open %s\n", name);
     return handle;
 }
 
 // Reads what the file still holds, up to `count` bytes; a short file leaves the
 // rest of the destination as it was.
-void readBytes(int handle, std::uint8_t* destination, std::size_t count) {
-    pc::readFile(handle, destination, count);
-}
+void readBytes(int handle, std::uint8_t* destination, std::size_t count) { pc::readFile(handle, destination, count); }
 
 // A header is skipped unread; a file shorter than its header then reads nothing.
 void readAfterHeader(int handle, std::int64_t header, std::uint8_t* destination, std::size_t count) {

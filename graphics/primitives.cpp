@@ -33,9 +33,7 @@ Screen screenSize() {
     return {v.dotRows, v.dotColumns};
 }
 
-bool onScreen(const Screen& s, Coord y, Coord x) {
-    return y >= 0 && y < s.rows && x >= 0 && x < s.columns;
-}
+bool onScreen(const Screen& s, Coord y, Coord x) { return y >= 0 && y < s.rows && x >= 0 && x < s.columns; }
 
 void plot(const Screen& s, Coord y, Coord x, int colour) {
     if (onScreen(s, y, x)) pc::writeDot(static_cast<int>(y), static_cast<int>(x), colour);
@@ -75,8 +73,7 @@ Steps stepsWithin(Coord start, Coord step, Coord count, Coord lo, Coord hi) {
 
 // A horizontal (alongX) or vertical line: a dot every `stride` dots from the
 // start, the last one on or past the end point.
-void drawStraight(const Screen& s, Coord fixed, Coord start, Coord difference, Coord stride,
-                  bool alongX, int colour) {
+void drawStraight(const Screen& s, Coord fixed, Coord start, Coord difference, Coord stride, bool alongX, int colour) {
     const Coord step = difference > 0 ? stride : -stride;
     const Coord count = ceilDiv(difference > 0 ? difference : -difference, stride);
     const Coord limit = (alongX ? s.columns : s.rows) - 1;
@@ -110,7 +107,8 @@ void drawSloped(const Screen& s, Coord y1, Coord x1, Coord dy, Coord dx, int col
         xf += slope;
         // Truncating after adding a half, as the original's arithmetic did: a
         // dot off the left edge rounds towards zero, like every other.
-        if (i >= k.first) plot(s, y1 + i * sy, static_cast<Coord>(xf + 0.5), colour);  // NOLINT(bugprone-incorrect-roundings)
+        if (i >= k.first)
+            plot(s, y1 + i * sy, static_cast<Coord>(xf + 0.5), colour);  // NOLINT(bugprone-incorrect-roundings)
     }
 }
 
@@ -127,9 +125,7 @@ void drawLineWide(const Screen& s, Coord y1, Coord x1, Coord y2, Coord x2, int c
         drawSloped(s, y1, x1, dy, dx, colour);
 }
 
-std::int16_t operand(int i) {
-    return static_cast<std::int16_t>(tokenValue(i));
-}
+std::int16_t operand(int i) { return static_cast<std::int16_t>(tokenValue(i)); }
 
 void drawRectangle(int y1, int x1, int y2, int x2, int colour) {
     drawLine(y1, x1, y2, x1, colour, 0);
@@ -176,8 +172,8 @@ void fillArea(Coord y, Coord x, int colour) {
         Coord left = x - 1, right = x + 1;
         while (fillable(s, row, left)) --left;
         while (fillable(s, row, right)) ++right;
-        drawLine(static_cast<int>(row), static_cast<int>(left + 1), static_cast<int>(row),
-                 static_cast<int>(right - 1), colour, 0);
+        drawLine(static_cast<int>(row), static_cast<int>(left + 1), static_cast<int>(row), static_cast<int>(right - 1),
+                 colour, 0);
     }
 }
 
@@ -195,9 +191,7 @@ void clearFilledArea(Coord y, Coord x, int colour) {
 }
 
 // Pixel position of a text row or column's first dot.
-int cellDot(int cell) {
-    return cell * pc::kCellDots;
-}
+int cellDot(int cell) { return cell * pc::kCellDots; }
 
 }  // namespace
 
@@ -255,9 +249,9 @@ void RADICL(const char* operands) {
     setOperands(operands);
     const int r = operand(0), c = operand(1), n = operand(2), colour = operand(3);
     const int top = cellDot(r), left = cellDot(c);
-    drawLine(top + 3, left - 10, top + 3, left - 10, colour, 0);  // the hook's tip
-    drawLine(top + 2, left - 9, top + 7, left - 6, colour, 0);    // short down-stroke
-    drawLine(top + 7, left - 6, top - 1, left - 2, colour, 0);    // long up-stroke
+    drawLine(top + 3, left - 10, top + 3, left - 10, colour, 0);          // the hook's tip
+    drawLine(top + 2, left - 9, top + 7, left - 6, colour, 0);            // short down-stroke
+    drawLine(top + 7, left - 6, top - 1, left - 2, colour, 0);            // long up-stroke
     drawLine(top - 1, left - 2, top - 1, cellDot(c + n) + 1, colour, 0);  // bar over the cells
 }
 

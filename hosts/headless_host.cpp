@@ -1,10 +1,10 @@
 #include "hosts/headless_host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"

@@ -11,7 +11,7 @@
 namespace kvplay {
 
 class HeadlessHost final : public pc::Host {
-public:
+  public:
     // `screens`: the dump directory ("" for none); `keyHundredths`: how far a
     // virtual clock moves with every key read.
     HeadlessHost(std::string screens, int keyHundredths);
@@ -24,7 +24,7 @@ public:
     void tone(int, int) override {}
     void endProgram(int) override {}
 
-private:
+  private:
     void dumpScreen();
 
     std::string screens_;

@@ -4,11 +4,11 @@
 // PC display's proportions (a 640 x 200 or 320 x 200 screen fills a 4:3 tube,
 // so a dot is 2.4 or 1.2 times as tall as wide), and averages them down (or
 // spreads them up) into a SIZE x SIZE square with rounded corners.
+#include <png.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <png.h>
 #include <vector>
 
 namespace {
@@ -31,7 +31,9 @@ bool readRgb(const char* path, Image& image) {
 }
 
 // How much of [a0, a1) overlaps [b0, b1).
-double overlap(double a0, double a1, double b0, double b1) { return std::max(0.0, std::min(a1, b1) - std::max(a0, b0)); }
+double overlap(double a0, double a1, double b0, double b1) {
+    return std::max(0.0, std::min(a1, b1) - std::max(a0, b0));
+}
 
 // Coverage of a dot of the square by the rounded square inset by `inset`
 // with corner radius `radius`, sampled 4 x 4 for smooth corners.
@@ -43,7 +45,8 @@ double coverage(int x, int y, int size, double inset, double radius) {
             const double lo = inset + radius, hi = size - inset - radius;
             const double dx = px < lo ? lo - px : (px > hi ? px - hi : 0);
             const double dy = py < lo ? lo - py : (py > hi ? py - hi : 0);
-            if (px >= inset && px <= size - inset && py >= inset && py <= size - inset && dx * dx + dy * dy <= radius * radius)
+            if (px >= inset && px <= size - inset && py >= inset && py <= size - inset &&
+                dx * dx + dy * dy <= radius * radius)
                 ++inside;
         }
     return inside / 16.0;
@@ -84,8 +87,10 @@ int main(int argc, char** argv) {
             const double sx0 = (x - left) / scale + cropX, sx1 = (x + 1 - left) / scale + cropX;
             const double sy0 = (y - top) / scale * aspect + cropY, sy1 = (y + 1 - top) / scale * aspect + cropY;
             double sum[3] = {0, 0, 0}, area = 0;
-            for (int v = std::max(cropY, static_cast<int>(std::floor(sy0))); v < std::min(cropY + cropH, static_cast<int>(std::ceil(sy1))); ++v)
-                for (int u = std::max(cropX, static_cast<int>(std::floor(sx0))); u < std::min(cropX + cropW, static_cast<int>(std::ceil(sx1))); ++u) {
+            for (int v = std::max(cropY, static_cast<int>(std::floor(sy0)));
+                 v < std::min(cropY + cropH, static_cast<int>(std::ceil(sy1))); ++v)
+                for (int u = std::max(cropX, static_cast<int>(std::floor(sx0)));
+                     u < std::min(cropX + cropW, static_cast<int>(std::ceil(sx1))); ++u) {
                     const double w = overlap(sx0, sx1, u, u + 1) * overlap(sy0, sy1, v, v + 1);
                     const unsigned char* dot = screen.at(u, v);
                     for (int c = 0; c < 3; ++c) sum[c] += w * dot[c];

@@ -63,8 +63,13 @@ DateTime hostNow() {
     ::clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
     ::localtime_r(&now.tv_sec, &local);
-    return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                    local.tm_min,          local.tm_sec,     static_cast<int>(now.tv_nsec / 10'000'000L)};
+    return DateTime{local.tm_year + 1900,
+                    local.tm_mon + 1,
+                    local.tm_mday,
+                    local.tm_hour,
+                    local.tm_min,
+                    local.tm_sec,
+                    static_cast<int>(now.tv_nsec / 10'000'000L)};
 }
 
 }  // namespace
@@ -124,8 +129,8 @@ bool virtualClockInUse() { return virtualClock; }
 void advanceVirtualClock(std::int64_t hundredths) {
     if (!virtualClock || hundredths <= 0) return;
     DateTime& t = virtualNow;
-    std::int64_t ofDay = ((static_cast<std::int64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 100 +
-                         t.hundredths + hundredths;
+    std::int64_t ofDay =
+        ((static_cast<std::int64_t>(t.hour) * 60 + t.minute) * 60 + t.second) * 100 + t.hundredths + hundredths;
     std::int64_t days = ofDay / kHundredthsPerDay;
     ofDay %= kHundredthsPerDay;
     t.hundredths = static_cast<int>(ofDay % 100);

@@ -1,12 +1,12 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace pc {
 namespace {
@@ -157,10 +157,14 @@ std::size_t printableSequence(const unsigned char* s) {
     if (s[0] >= 0x20 && s[0] < 0x7F) return 1;
     int length = 0;
     std::uint32_t code = 0;
-    if ((s[0] & 0xE0) == 0xC0) length = 2, code = s[0] & 0x1F;
-    else if ((s[0] & 0xF0) == 0xE0) length = 3, code = s[0] & 0x0F;
-    else if ((s[0] & 0xF8) == 0xF0) length = 4, code = s[0] & 0x07;
-    else return 0;
+    if ((s[0] & 0xE0) == 0xC0)
+        length = 2, code = s[0] & 0x1F;
+    else if ((s[0] & 0xF0) == 0xE0)
+        length = 3, code = s[0] & 0x0F;
+    else if ((s[0] & 0xF8) == 0xF0)
+        length = 4, code = s[0] & 0x07;
+    else
+        return 0;
     for (int k = 1; k < length; ++k) {
         if ((s[k] & 0xC0) != 0x80) return 0;
         code = code << 6 | (s[k] & 0x3F);

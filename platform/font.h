@@ -20,8 +20,6 @@ extern const std::uint8_t kFont8x8[256][kGlyphHeight];
 const std::uint8_t* glyphBits(std::uint8_t code);
 
 // Whether the dot at (`row`, `column`) of `code` is lit; both 0-7.
-inline bool glyphDot(std::uint8_t code, int row, int column) {
-    return (kFont8x8[code][row] >> (7 - column)) & 1;
-}
+inline bool glyphDot(std::uint8_t code, int row, int column) { return (kFont8x8[code][row] >> (7 - column)) & 1; }
 
 }  // namespace pc

@@ -1,14 +1,14 @@
 #include "platform/host.h"
 
+#include <unistd.h>
 #include <cerrno>
 #include <ctime>
-#include <unistd.h>
 
 namespace pc {
 namespace {
 
 class NullHost final : public Host {
-public:
+  public:
     void writeOutput(const char* bytes, std::size_t count) override {
         while (count > 0) {
             ssize_t written = ::write(STDOUT_FILENO, bytes, count);

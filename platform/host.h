@@ -9,7 +9,7 @@
 namespace pc {
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // Bytes the program writes to its standard output (messages, key log).

@@ -1,11 +1,11 @@
 #include "platform/journal.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/host.h"
@@ -17,7 +17,7 @@ namespace {
 // --- the format (docs/journal.md) ---------------------------------------------
 
 constexpr std::uint8_t kMagic[8] = {'K', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
-constexpr std::size_t kFixedHeader = 12;   // magic, version, header length
+constexpr std::size_t kFixedHeader = 12;  // magic, version, header length
 constexpr std::size_t kTimeBytes = 8;
 constexpr std::size_t kLongestHeader = kFixedHeader + 1 + 255 + 3 * 8 + 1 + 255 + kTimeBytes + 4;
 constexpr std::size_t kShortestHeader = kFixedHeader + 1 + 3 * 8 + 1 + kTimeBytes + 4;
@@ -133,7 +133,8 @@ Parsed parse(const std::uint8_t* bytes, std::size_t size, const JournalIdentity&
         return parsed;
     };
     const std::size_t magicSeen = size < sizeof kMagic ? size : sizeof kMagic;
-    if (size == 0 || std::memcmp(bytes, kMagic, magicSeen) != 0) return fail(JournalState::NotAJournal, "is not a kvplay journal");
+    if (size == 0 || std::memcmp(bytes, kMagic, magicSeen) != 0)
+        return fail(JournalState::NotAJournal, "is not a kvplay journal");
     if (size < kFixedHeader) return fail(JournalState::CutInHeader, "is cut short inside its header");
     const std::uint16_t version = get16(bytes + 8);
     if (version != kJournalVersion)
@@ -166,20 +167,23 @@ Parsed parse(const std::uint8_t* bytes, std::size_t size, const JournalIdentity&
         file->crc = get32(p + 4);
         p += 8;
     }
-    fields = fields && text(found.player) && end - p == static_cast<std::ptrdiff_t>(kTimeBytes) && getTime(p, c.started);
+    fields =
+        fields && text(found.player) && end - p == static_cast<std::ptrdiff_t>(kTimeBytes) && getTime(p, c.started);
     if (!fields) return fail(JournalState::Damaged, "has a damaged header");
     c.course = found.course;
     if (found.course != expected.course)
-        return fail(JournalState::OtherCourse, "is the journal of course " + found.course + ", not of " + expected.course);
+        return fail(JournalState::OtherCourse,
+                    "is the journal of course " + found.course + ", not of " + expected.course);
     const struct {
         const JournalIdentity::File& found;
         const JournalIdentity::File& expected;
         const char* extension;
-    } files[] = {{found.cfg, expected.cfg, ".CFG"}, {found.frm, expected.frm, ".FRM"}, {found.ind, expected.ind, ".IND"}};
+    } files[] = {
+        {found.cfg, expected.cfg, ".CFG"}, {found.frm, expected.frm, ".FRM"}, {found.ind, expected.ind, ".IND"}};
     for (const auto& file : files)
         if (!(file.found == file.expected))
-            return fail(JournalState::OtherCourseData,
-                        "was kept with other course files (" + expected.course + file.extension + " has changed since)");
+            return fail(JournalState::OtherCourseData, "was kept with other course files (" + expected.course +
+                                                           file.extension + " has changed since)");
     if (found.player != expected.player)
         return fail(JournalState::OtherPlayer, "was kept by " + found.player + ", and this is " + expected.player);
 
@@ -198,7 +202,8 @@ Parsed parse(const std::uint8_t* bytes, std::size_t size, const JournalIdentity&
         if (at >= zerosFrom || left < 2) break;
         const std::uint8_t type = bytes[at];
         const int length = payloadLength(type);
-        if (length < 0 || bytes[at + 1] != length || ended) return fail(JournalState::Damaged, "is damaged at byte " + number(at));
+        if (length < 0 || bytes[at + 1] != length || ended)
+            return fail(JournalState::Damaged, "is damaged at byte " + number(at));
         const std::size_t whole = kRecordFrame + static_cast<std::size_t>(length);
         if (left < whole) break;
         const std::uint32_t crc = crc32(chain, bytes + at, 2 + static_cast<std::size_t>(length));
@@ -246,7 +251,7 @@ Parsed parse(const std::uint8_t* bytes, std::size_t size, const JournalIdentity&
 void failReplay(const std::string& problem);
 
 class Journal {
-public:
+  public:
     bool recording = false;
     bool replaying = false;
     bool inputEnded = false;  // the host said no key will ever come
@@ -328,7 +333,7 @@ Journal theJournal;
 // the host unseen and silent during a replay, notes the end of input, and
 // closes the journal at the end of the run.
 class JournalHost final : public Host {
-public:
+  public:
     void writeOutput(const char* bytes, std::size_t count) override { inner().writeOutput(bytes, count); }
     void present() override {
         if (!theJournal.replaying) inner().present();
@@ -363,7 +368,7 @@ public:
         if (!problem.empty()) std::fprintf(stderr, "kvplay: %s\n", problem.c_str());
     }
 
-private:
+  private:
     static Host& inner() { return theJournal.inner != nullptr ? *theJournal.inner : nullHost(); }
 };
 
@@ -397,8 +402,7 @@ bool begin(const JournalSink& sink, std::uint32_t chain) {
 
 }  // namespace
 
-bool courseIdentity(const std::string& base, const std::string& player, JournalIdentity& identity,
-                    std::string& error) {
+bool courseIdentity(const std::string& base, const std::string& player, JournalIdentity& identity, std::string& error) {
     identity = JournalIdentity{};
     const std::size_t slash = base.rfind('/');
     identity.course = slash == std::string::npos ? base : base.substr(slash + 1);

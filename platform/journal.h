@@ -43,8 +43,7 @@ struct JournalIdentity {
 
 // The identity of the course whose files are <base>.CFG, .FRM and .IND (base
 // may name a directory too). False with `error` set when a file cannot be read.
-bool courseIdentity(const std::string& base, const std::string& player, JournalIdentity& identity,
-                    std::string& error);
+bool courseIdentity(const std::string& base, const std::string& player, JournalIdentity& identity, std::string& error);
 
 // Where the journal's bytes go.
 struct JournalSink {

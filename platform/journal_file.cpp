@@ -1,13 +1,13 @@
 #include "platform/journal_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace pc {
@@ -162,8 +162,7 @@ std::string inUse(const std::string& path) {
 // A new run: what stands at the path is kept aside (an unfinished or foreign
 // journal), replaced (a finished one, an empty file) or refused (anything
 // else); then the new file.
-bool openNew(const JournalFileRequest& request, const JournalIdentity& identity, std::string& message,
-             bool& notKept) {
+bool openNew(const JournalFileRequest& request, const JournalIdentity& identity, std::string& message, bool& notKept) {
     const std::string& path = request.path;
     const int old = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
     if (old >= 0) {
@@ -225,8 +224,8 @@ bool openForResume(const JournalFileRequest& request, const JournalIdentity& ide
     theFile.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (theFile.fd < 0) {
         if (errno == ENOENT)
-            message = "there is no unfinished session of " + identity.course + " to resume (" + path +
-                      " does not exist)";
+            message =
+                "there is no unfinished session of " + identity.course + " to resume (" + path + " does not exist)";
         else
             message = "cannot open " + path + ": " + errorText();
         return false;

@@ -21,10 +21,10 @@ std::string sessionJournalPath(const std::string& directory, const std::string& 
 std::string finishedJournalPath(const std::string& sessionPath);
 
 struct JournalFileRequest {
-    std::string path;         // the journal file
-    bool named = false;       // given on the command line: it stays where it is at the end
-    bool resume = false;      // replay it, rather than start a new one
-    std::string resumeHint;   // the command that resumes a journal, "%s" for its path
+    std::string path;        // the journal file
+    bool named = false;      // given on the command line: it stays where it is at the end
+    bool resume = false;     // replay it, rather than start a new one
+    std::string resumeHint;  // the command that resumes a journal, "%s" for its path
 };
 
 // Opens the journal file of the run, before the host starts (its lines go to

@@ -13,8 +13,8 @@ constexpr int kExitInputEnded = 3;  // standard input ended while the program wa
 // Scan codes of the extended keys.
 constexpr std::uint8_t kScanF1 = 59;  // F1 to F10 are 59 to 68
 constexpr std::uint8_t kScanF10 = 68;
-constexpr std::uint8_t kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77,
-                       kScanEnd = 79, kScanDown = 80, kScanPageDown = 81, kScanInsert = 82, kScanDelete = 83;
+constexpr std::uint8_t kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77, kScanEnd = 79,
+                       kScanDown = 80, kScanPageDown = 81, kScanInsert = 82, kScanDelete = 83;
 
 // Host side: queue one byte, or an extended key's two. False when the queue is
 // full (the key is dropped, as a full keyboard buffer drops it).

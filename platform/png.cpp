@@ -1,11 +1,11 @@
 #include "platform/png.h"
 
-#include <cerrno>
-#include <cstddef>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 
 #if KV_HAVE_PNG
 #include <png.h>

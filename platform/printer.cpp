@@ -1,10 +1,10 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "platform/cp437.h"
 #include "platform/files.h"

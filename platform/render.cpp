@@ -80,8 +80,8 @@ void renderTextMode(RgbImage& image, bool blinkVisible) {
             const std::uint8_t* glyph = glyphBits(cell[0]);
             for (int line = 0; line < kCellDots; ++line) {
                 const int dots = blinking && !blinkVisible ? 0 : glyph[line];
-                std::uint8_t* out = pixelRow(image, row * kCellDots + line) +
-                                    column * kCellDots * dotWidth * RgbImage::kChannels;
+                std::uint8_t* out =
+                    pixelRow(image, row * kCellDots + line) + column * kCellDots * dotWidth * RgbImage::kChannels;
                 for (int bit = 7; bit >= 0; --bit) {
                     out = putPixels(out, colours[(dots >> bit) & 1], dotWidth);
                 }
@@ -139,7 +139,7 @@ std::uint64_t cellKey(const std::uint8_t rows[kCellDots]) {
 // The font's glyphs by their dot rows: an open-addressed table of fixed size,
 // built once. Blank glyphs are left out (a blank cell is a space anyway).
 class GlyphLookup {
-public:
+  public:
     GlyphLookup() {
         for (int code = 0; code < 256; ++code) {
             const std::uint64_t key = cellKey(glyphBits(static_cast<std::uint8_t>(code)));
@@ -159,7 +159,7 @@ public:
         return -1;
     }
 
-private:
+  private:
     static constexpr std::size_t kSlots = 512;  // twice the glyphs: short probe runs
     static constexpr int kSlotBits = 9;
     static constexpr std::uint64_t kEmpty = 0;

@@ -31,7 +31,7 @@ constexpr int kMaxTextColumns = 80;
 constexpr char32_t kBrailleBlank = 0x2800;
 
 struct ScreenText {
-    int columns;                                // 40 or 80: the cells used in each row
+    int columns;  // 40 or 80: the cells used in each row
     char32_t cells[kTextRows][kMaxTextColumns];
 };
 

@@ -24,11 +24,11 @@ constexpr std::size_t kCgaShownBankBytes = 8000;  // 100 rows; the rest of a ban
 constexpr int kBytesPerDotRow = 80;
 constexpr int kCgaDotRows = 200;
 constexpr int kTextRows = 25;
-constexpr int kBytesPerCell = 2;                  // character, then attribute
-constexpr int kCellDots = 8;                      // a text cell is 8 x 8 dots in graphics modes
+constexpr int kBytesPerCell = 2;  // character, then attribute
+constexpr int kCellDots = 8;      // a text cell is 8 x 8 dots in graphics modes
 constexpr std::uint8_t kBlank = ' ';
-constexpr std::uint8_t kNormalAttribute = 0x07;   // light grey on black
-constexpr int kXorBit = 0x80;                     // colour bit 7: XOR the dots instead of setting them
+constexpr std::uint8_t kNormalAttribute = 0x07;  // light grey on black
+constexpr int kXorBit = 0x80;                    // colour bit 7: XOR the dots instead of setting them
 
 // A cursor shape whose first line has this bit is not shown.
 constexpr int kCursorHidden = 0x20;
@@ -36,14 +36,14 @@ constexpr int kCursorHidden = 0x20;
 enum class VideoKind { Text, Cga4, Cga2, Ega };
 
 struct VideoState {
-    int mode;          // the number last given to setVideoMode (its low 8 bits)
+    int mode;  // the number last given to setVideoMode (its low 8 bits)
     VideoKind kind;
-    int columns;       // text columns: 40 or 80
-    int dotColumns;    // dots a row in the graphics modes: 320 or 640 (0 in text)
-    int dotRows;       // dot rows in the graphics modes: 200, or 350 in the EGA high modes
-    int cursorRow;     // cursor of display page 0
+    int columns;     // text columns: 40 or 80
+    int dotColumns;  // dots a row in the graphics modes: 320 or 640 (0 in text)
+    int dotRows;     // dot rows in the graphics modes: 200, or 350 in the EGA high modes
+    int cursorRow;   // cursor of display page 0
     int cursorColumn;
-    int cursorFirst;   // cursor shape: first and last scan line
+    int cursorFirst;  // cursor shape: first and last scan line
     int cursorLast;
     // The colour-select register: bits 0-3 the background colour of the
     // four-colour modes (the dot colour in mode 6), bit 4 the intensity of the
@@ -74,10 +74,10 @@ constexpr std::size_t cgaRowOffset(int y, int byteColumn) {
 }
 
 // BIOS video services.
-void setVideoMode(int mode);                        // 00h: the mode is set and the memory cleared
-int getVideoMode();                                 // 0Fh
-void setCursorShape(int first, int last);           // 01h
-void setCursorPosition(int row, int column);        // 02h, page 0
+void setVideoMode(int mode);                  // 00h: the mode is set and the memory cleared
+int getVideoMode();                           // 0Fh
+void setCursorShape(int first, int last);     // 01h
+void setCursorPosition(int row, int column);  // 02h, page 0
 // 06h/07h with a line count of 0: every cell of the rectangle, corners included,
 // becomes a blank with the attribute (in a graphics mode its dots take the
 // colour of the attribute). Parts off the screen are clipped.
@@ -89,8 +89,8 @@ void blankRectangle(int top, int left, int bottom, int right, int attribute);
 // dot colour whatever the attribute.
 // Cells past the end of the screen are not written.
 void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count);
-void selectPalette(int palette);                    // 0Bh, BH = 1
-void setBackgroundColour(int colour);               // 0Bh, BH = 0
+void selectPalette(int palette);       // 0Bh, BH = 1
+void setBackgroundColour(int colour);  // 0Bh, BH = 0
 // The console's teletype output: each byte at the cursor, which moves on; CR,
 // LF and backspace move it, the bottom row scrolls the text screen up. What a
 // program writes to standard output shows this way on a PC's own screen.

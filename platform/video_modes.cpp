@@ -23,11 +23,23 @@ void setVideoMode(int mode) {
     v.columns = mode <= 1 || mode == 4 || mode == 5 || mode == 0x0D ? 40 : 80;
     v.cursorRow = v.cursorColumn = 0;
     switch (v.kind) {
-        case VideoKind::Text: v.dotColumns = 0; v.dotRows = 0; break;
-        case VideoKind::Cga4: v.dotColumns = 320; v.dotRows = kCgaDotRows; break;
-        case VideoKind::Cga2: v.dotColumns = 640; v.dotRows = kCgaDotRows; break;
+        case VideoKind::Text:
+            v.dotColumns = 0;
+            v.dotRows = 0;
+            break;
+        case VideoKind::Cga4:
+            v.dotColumns = 320;
+            v.dotRows = kCgaDotRows;
+            break;
+        case VideoKind::Cga2:
+            v.dotColumns = 640;
+            v.dotRows = kCgaDotRows;
+            break;
         // One plane of 640 dots a row; the high-resolution modes have 350 rows.
-        case VideoKind::Ega: v.dotColumns = 640; v.dotRows = mode == 0x0F || mode == 0x10 ? 350 : kCgaDotRows; break;
+        case VideoKind::Ega:
+            v.dotColumns = 640;
+            v.dotRows = mode == 0x0F || mode == 0x10 ? 350 : kCgaDotRows;
+            break;
     }
     // As the BIOS leaves the colour-select register: the four-colour modes on
     // palette 1 in high intensity over black, mode 6 with white dots.

@@ -41,9 +41,9 @@ void writeTeletype(const char* bytes, std::size_t count) {
             }
             // The console keeps the attribute the cell has; in the graphics
             // modes the character goes in the foreground colour.
-            const std::uint8_t attribute =
-                v.kind == VideoKind::Text ? cgaMemory()[textCellOffset(v.cursorRow, v.cursorColumn, v.columns) + 1]
-                                          : static_cast<std::uint8_t>(v.kind == VideoKind::Cga4 ? 3 : 1);
+            const std::uint8_t attribute = v.kind == VideoKind::Text
+                                               ? cgaMemory()[textCellOffset(v.cursorRow, v.cursorColumn, v.columns) + 1]
+                                               : static_cast<std::uint8_t>(v.kind == VideoKind::Cga4 ? 3 : 1);
             writeCharacter(c, attribute, 1);
             ++v.cursorColumn;
         }

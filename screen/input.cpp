@@ -114,11 +114,8 @@ int INPKEY(const char* operands) {
                 if (key == kEscape) return setNumericValue(target, 1), 0;
                 if (key == 'D') return setNumericValue(target, 0), 0;
                 break;
-            case '6':
-                setNumericValue(target, static_cast<signed char>(key));
-                return 0;
-            default:
-                return 0;
+            case '6': setNumericValue(target, static_cast<signed char>(key)); return 0;
+            default: return 0;
         }
         beep();
     }

@@ -2,8 +2,8 @@
 
 #include "engine/messages.h"
 #include "engine/numbers.h"
-#include "engine/settings.h"
 #include "engine/session.h"
+#include "engine/settings.h"
 #include "engine/tokens.h"
 #include "platform/keyboard.h"
 #include "platform/process.h"

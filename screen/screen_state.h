@@ -14,7 +14,7 @@ extern int inputCursorEndLine;
 
 constexpr int kFunctionKeySlots = 13;
 struct FunctionKeySlot {
-    std::int16_t code;      // 0: unbound
+    std::int16_t code;  // 0: unbound
     std::int32_t position;
 };
 extern FunctionKeySlot FunctionKeyTable[kFunctionKeySlots];

@@ -4,11 +4,11 @@
 // that is too small.
 #include "hosts/terminal/host.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <curses.h>
 
@@ -21,7 +21,7 @@ namespace {
 constexpr int kBright = 8;
 constexpr int kBlack = 0;
 constexpr int kSmallestRows = kTerminalRows - 1;  // a terminal of 24 rows shows all but one
-constexpr char32_t kHiddenAbove = U'\u25B2';     // marks the row next to one that is not shown
+constexpr char32_t kHiddenAbove = U'\u25B2';      // marks the row next to one that is not shown
 constexpr char32_t kHiddenBelow = U'\u25BC';
 
 bool blankCell(const TerminalCell& cell) {
@@ -126,7 +126,8 @@ void TerminalHost::drawCells() {
         for (int column = 0; column < width; ++column) {
             TerminalCell cell = screen_.cells[row][column];
             if (picture && row < picture_.rows) cell = TerminalCell{U' ', 7, kBlack, false};
-            if (layout_.hiddenRow >= 0 && column == width - 1 && shown == (layout_.hiddenRow == 0 ? 0 : layout_.rows - 1)) {
+            if (layout_.hiddenRow >= 0 && column == width - 1 &&
+                shown == (layout_.hiddenRow == 0 ? 0 : layout_.rows - 1)) {
                 cell.ch = layout_.hiddenRow == 0 ? kHiddenAbove : kHiddenBelow;
                 cell.marked = true;
             }
@@ -229,27 +230,32 @@ void TerminalHost::drawPicture() {
         return;
     }
     pc::renderRgb(scratch_.image);
-    constexpr std::size_t kRowBytes = static_cast<std::size_t>(pc::RgbImage::kWidth) * pc::RgbImage::kChannels * pc::kCellDots;
+    constexpr std::size_t kRowBytes =
+        static_cast<std::size_t>(pc::RgbImage::kWidth) * pc::RgbImage::kChannels * pc::kCellDots;
     int first = -1, last = -1;
     for (int row = 0; row < picture_.rows; ++row) {
-        if (picture_.valid &&
-            std::memcmp(scratch_.image.pixels + row * kRowBytes, picture_.last.pixels + row * kRowBytes, kRowBytes) == 0)
+        if (picture_.valid && std::memcmp(scratch_.image.pixels + row * kRowBytes,
+                                          picture_.last.pixels + row * kRowBytes, kRowBytes) == 0)
             continue;
         if (first < 0) first = row;
         last = row;
     }
     if (first < 0) return;
-    std::string out = "\x1b" "7";  // the cursor is put back where curses left it
+    std::string out =
+        "\x1b"
+        "7";  // the cursor is put back where curses left it
     char move[32];
-    std::snprintf(move, sizeof move, "\x1b[%d;%dH", layout_.top + 1 + (pictures_.protocol == PictureProtocol::Sixel ? first : 0),
-                  layout_.left + 1);
+    std::snprintf(move, sizeof move, "\x1b[%d;%dH",
+                  layout_.top + 1 + (pictures_.protocol == PictureProtocol::Sixel ? first : 0), layout_.left + 1);
     out += move;
     bool ok = true;
     if (pictures_.protocol == PictureProtocol::Sixel)
         appendSixel(out, scratch_.image, first, last - first + 1, pictures_.cellWidth, pictures_.cellHeight);
     else
         ok = appendProtocolPicture(out, scratch_.image, kTerminalColumns, kTerminalRows);
-    out += "\x1b" "8";
+    out +=
+        "\x1b"
+        "8";
     if (!ok) {
         pictures_.protocol = PictureProtocol::None;  // Braille from now on
         clearok(curscr, TRUE);

@@ -2,11 +2,6 @@
 // program's output on the emulated screen, the bell.
 #include "hosts/terminal/host.h"
 
-#include <cerrno>
-#include <clocale>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -14,6 +9,11 @@
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <curses.h>
 
@@ -100,8 +100,9 @@ bool TerminalHost::open(std::string& why) {
     }
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') {
-        why = "TERM is not set: the terminal's type is unknown; play the course in the window (--host=window) or "
-              "with --host=headless";
+        why =
+            "TERM is not set: the terminal's type is unknown; play the course in the window (--host=window) or "
+            "with --host=headless";
         return false;
     }
     if (!terminalTypeCanShow(type, outFd_, why)) return false;
@@ -153,14 +154,30 @@ void TerminalHost::setUpKeys() {
         const char* name;
         PcKey key;
     } keys[] = {
-        {"kf1", ext(pc::kScanF1)},         {"kf2", ext(pc::kScanF1 + 1)},     {"kf3", ext(pc::kScanF1 + 2)},
-        {"kf4", ext(pc::kScanF1 + 3)},     {"kf5", ext(pc::kScanF1 + 4)},     {"kf6", ext(pc::kScanF1 + 5)},
-        {"kf7", ext(pc::kScanF1 + 6)},     {"kf8", ext(pc::kScanF1 + 7)},     {"kf9", ext(pc::kScanF1 + 8)},
-        {"kf10", ext(pc::kScanF10)},       {"kcuu1", ext(pc::kScanUp)},       {"kcud1", ext(pc::kScanDown)},
-        {"kcub1", ext(pc::kScanLeft)},     {"kcuf1", ext(pc::kScanRight)},    {"khome", ext(pc::kScanHome)},
-        {"kend", ext(pc::kScanEnd)},       {"kpp", ext(pc::kScanPageUp)},     {"knp", ext(pc::kScanPageDown)},
-        {"kich1", ext(pc::kScanInsert)},   {"kdch1", ext(pc::kScanDelete)},   {"ka1", ext(pc::kScanHome)},
-        {"ka3", ext(pc::kScanPageUp)},     {"kc1", ext(pc::kScanEnd)},        {"kc3", ext(pc::kScanPageDown)},
+        {"kf1", ext(pc::kScanF1)},
+        {"kf2", ext(pc::kScanF1 + 1)},
+        {"kf3", ext(pc::kScanF1 + 2)},
+        {"kf4", ext(pc::kScanF1 + 3)},
+        {"kf5", ext(pc::kScanF1 + 4)},
+        {"kf6", ext(pc::kScanF1 + 5)},
+        {"kf7", ext(pc::kScanF1 + 6)},
+        {"kf8", ext(pc::kScanF1 + 7)},
+        {"kf9", ext(pc::kScanF1 + 8)},
+        {"kf10", ext(pc::kScanF10)},
+        {"kcuu1", ext(pc::kScanUp)},
+        {"kcud1", ext(pc::kScanDown)},
+        {"kcub1", ext(pc::kScanLeft)},
+        {"kcuf1", ext(pc::kScanRight)},
+        {"khome", ext(pc::kScanHome)},
+        {"kend", ext(pc::kScanEnd)},
+        {"kpp", ext(pc::kScanPageUp)},
+        {"knp", ext(pc::kScanPageDown)},
+        {"kich1", ext(pc::kScanInsert)},
+        {"kdch1", ext(pc::kScanDelete)},
+        {"ka1", ext(pc::kScanHome)},
+        {"ka3", ext(pc::kScanPageUp)},
+        {"kc1", ext(pc::kScanEnd)},
+        {"kc3", ext(pc::kScanPageDown)},
         {"kent", PcKey{PcKey::Kind::Character, kEnter}},
     };
     for (const auto& key : keys) {
@@ -169,7 +186,8 @@ void TerminalHost::setUpKeys() {
     }
     if (const char* delay = std::getenv("ESCDELAY")) {
         const long milliseconds = std::strtol(delay, nullptr, 10);
-        if (milliseconds >= 0 && milliseconds <= kLongestSequenceWait) sequenceMilliseconds_ = static_cast<int>(milliseconds);
+        if (milliseconds >= 0 && milliseconds <= kLongestSequenceWait)
+            sequenceMilliseconds_ = static_cast<int>(milliseconds);
     }
 }
 

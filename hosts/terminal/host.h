@@ -20,7 +20,7 @@
 namespace kvplay {
 
 class TerminalHost final : public pc::Host {
-public:
+  public:
     explicit TerminalHost(const Options& options);
     ~TerminalHost() override;
     TerminalHost(const TerminalHost&) = delete;
@@ -39,18 +39,18 @@ public:
     void tone(int halfPeriod, int cycles) override;
     void endProgram(int status) override;
 
-private:
-    bool fullRedraw_ = false;  // paint every cell at every change, not only the changed ones
+  private:
+    bool fullRedraw_ = false;      // paint every cell at every change, not only the changed ones
     using Instant = std::int64_t;  // milliseconds of the monotonic clock
     static Instant clockNow();
 
     // Where the 25 x 80 screen stands in the terminal.
     struct Layout {
-        bool fits = false;     // at least 80 x 24
-        int top = 0, left = 0; // terminal cell of the first row shown and of column 0
-        int firstRow = 0;      // the screen rows shown: firstRow to firstRow + rows - 1
+        bool fits = false;      // at least 80 x 24
+        int top = 0, left = 0;  // terminal cell of the first row shown and of column 0
+        int firstRow = 0;       // the screen rows shown: firstRow to firstRow + rows - 1
         int rows = 0;
-        int hiddenRow = -1;    // a row with text that is not shown, or -1
+        int hiddenRow = -1;  // a row with text that is not shown, or -1
     };
 
     void takeTerminalModes();

@@ -46,10 +46,12 @@ PcKey functionKey(int n, int modifierParameter) {
 // and controlled ones with ^).
 PcKey tildeKey(int n, int modifierParameter) {
     switch (n) {
-        case 1: case 7: return extended(pc::kScanHome);
+        case 1:
+        case 7: return extended(pc::kScanHome);
         case 2: return extended(pc::kScanInsert);
         case 3: return extended(pc::kScanDelete);
-        case 4: case 8: return extended(pc::kScanEnd);
+        case 4:
+        case 8: return extended(pc::kScanEnd);
         case 5: return extended(pc::kScanPageUp);
         case 6: return extended(pc::kScanPageDown);
         default: break;
@@ -68,7 +70,10 @@ PcKey letterKey(unsigned char letter, int modifierParameter) {
         case 'D': return extended(pc::kScanLeft);
         case 'H': return extended(pc::kScanHome);
         case 'F': return extended(pc::kScanEnd);
-        case 'P': case 'Q': case 'R': case 'S': return functionKey(letter - 'P' + 1, modifierParameter);
+        case 'P':
+        case 'Q':
+        case 'R':
+        case 'S': return functionKey(letter - 'P' + 1, modifierParameter);
         default: return {};
     }
 }
@@ -120,7 +125,7 @@ bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 struct ControlSequence {
     unsigned char marker = 0;  // a private marker ('?', '>'...) or 0
     int parameters[kMaxParameters] = {};
-    int count = 0;             // parameters given
+    int count = 0;  // parameters given
     unsigned char final = 0;
 };
 

@@ -28,11 +28,11 @@ constexpr std::uint8_t kBackspace = 8;
 struct TerminalEvent {
     enum class Kind : std::uint8_t { None, Key, DeviceAttributes, CellSize, GraphicsAnswer };
     Kind kind = Kind::None;
-    PcKey key;                 // Key
-    bool sixel = false;        // DeviceAttributes: the terminal draws sixel pictures
-    int cellHeight = 0;        // CellSize, in pixels
+    PcKey key;           // Key
+    bool sixel = false;  // DeviceAttributes: the terminal draws sixel pictures
+    int cellHeight = 0;  // CellSize, in pixels
     int cellWidth = 0;
-    bool graphicsOk = false;   // GraphicsAnswer: the picture protocol took the test picture
+    bool graphicsOk = false;  // GraphicsAnswer: the picture protocol took the test picture
 };
 
 // Turns the terminal's bytes into events. Keys are what a PC keyboard can type
@@ -45,7 +45,7 @@ struct TerminalEvent {
 // Linux console's "ESC [ [ A"), and also as terminfo spells them for this
 // terminal (addSequence), which wins where the two disagree.
 class KeyDecoder {
-public:
+  public:
     static constexpr std::size_t kCapacity = 512;
     static constexpr int kMaxSequences = 32;
     static constexpr std::size_t kMaxSequenceLength = 15;
@@ -65,7 +65,7 @@ public:
     // Bytes are held that more bytes could complete.
     bool holding() const { return length_ > 0; }
 
-private:
+  private:
     enum class Match { No, Prefix, Full };
     struct Sequence {
         char bytes[kMaxSequenceLength + 1];
@@ -89,7 +89,7 @@ private:
 constexpr int kEscapeHoldMilliseconds = 1000;
 
 class EscapeDigits {
-public:
+  public:
     // Takes the next key; writes the keys to hand on (none, one or two) to
     // `out` and returns how many.
     int take(PcKey key, PcKey out[2]);
@@ -97,7 +97,7 @@ public:
     // The wait for a digit is over: the Esc held back, or Kind::None.
     PcKey expire();
 
-private:
+  private:
     bool holding_ = false;
 };
 

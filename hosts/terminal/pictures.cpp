@@ -1,9 +1,9 @@
 #include "hosts/terminal/pictures.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/png.h"
@@ -13,15 +13,16 @@ namespace kvplay {
 namespace {
 
 constexpr int kColours = 16;
-constexpr int kSixelRows = 6;              // a sixel is six pixels one above the other
-constexpr char kSixelZero = '?';           // the sixel with no pixel set
-constexpr int kShortestRepeat = 4;         // from here on "!n" is shorter than the sixels
+constexpr int kSixelRows = 6;       // a sixel is six pixels one above the other
+constexpr char kSixelZero = '?';    // the sixel with no pixel set
+constexpr int kShortestRepeat = 4;  // from here on "!n" is shorter than the sixels
 constexpr int kScreenColumns = 80;
 constexpr std::size_t kProtocolChunk = 4096;  // the picture protocol's largest piece of data
 
 // The adapter colour of each picture colour; the picture holds only those.
 int colourIndexOf(const std::uint8_t* rgb) {
-    const std::uint32_t value = static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
+    const std::uint32_t value =
+        static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
     for (int colour = 0; colour < kColours; ++colour)
         if (pc::cgaColour(colour) == value) return colour;
     return kColours - 1;
@@ -98,7 +99,8 @@ void appendSixel(std::string& out, const pc::RgbImage& image, int firstRow, int 
         bool present[kColours] = {};
         for (int r = 0; r < bandRows; ++r) {
             const int dotY = firstDot + (top + r) * dots / height;
-            const std::uint8_t* line = image.pixels + static_cast<std::size_t>(dotY) * pc::RgbImage::kWidth * pc::RgbImage::kChannels;
+            const std::uint8_t* line =
+                image.pixels + static_cast<std::size_t>(dotY) * pc::RgbImage::kWidth * pc::RgbImage::kChannels;
             int lastSource = -1, lastColour = 0;
             for (int x = 0; x < width; ++x) {
                 if (sourceColumn[x] != lastSource) {

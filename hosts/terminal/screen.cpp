@@ -55,8 +55,8 @@ void composeOneColour(TerminalScreen& screen, const pc::ScreenText& text, int fo
 
 std::uint32_t rgbAt(const pc::RgbImage& image, int dotY, int dotX) {
     const std::uint8_t* p =
-        image.pixels + (static_cast<std::size_t>(dotY) * pc::RgbImage::kWidth + dotX * kPixelsPerDot) *
-                           pc::RgbImage::kChannels;
+        image.pixels +
+        (static_cast<std::size_t>(dotY) * pc::RgbImage::kWidth + dotX * kPixelsPerDot) * pc::RgbImage::kChannels;
     return static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2];
 }
 
@@ -91,11 +91,11 @@ void composeFourColours(TerminalScreen& screen, ComposeScratch& scratch) {
                 mainColour(scratch.image, row, column, backgroundRgb, background), background);
 }
 
-
 // --- what Braille would blur ------------------------------------------------------
 
 constexpr int kBrailleRows = 4, kBrailleColumns = 2;
-constexpr std::uint8_t kBrailleDots[kBrailleRows][kBrailleColumns] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+constexpr std::uint8_t kBrailleDots[kBrailleRows][kBrailleColumns] = {
+    {0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 constexpr int kBlockWidth = pc::kCellDots / kBrailleColumns, kBlockHeight = pc::kCellDots / kBrailleRows;
 constexpr char32_t kPointer = U'\u25B2';
 
@@ -138,7 +138,8 @@ char32_t cellOf(const Dots& dots, int row, int column) {
             }
     if (bits == 0) return U' ';
     for (int code = 0; code < 256; ++code)
-        if (std::memcmp(pc::kFont8x8[code], rows, sizeof rows) == 0) return pc::cp437ToUnicode(static_cast<std::uint8_t>(code));
+        if (std::memcmp(pc::kFont8x8[code], rows, sizeof rows) == 0)
+            return pc::cp437ToUnicode(static_cast<std::uint8_t>(code));
     return pc::kBrailleBlank + bits;
 }
 
@@ -168,7 +169,8 @@ void findUnderlines(TerminalScreen& screen, ComposeScratch& scratch, Dots& dots,
                 for (int column = firstColumn; column <= lastColumn; ++column)
                     underText = underText || isCharacter(screen.cells[row - 1][column].ch);
                 if (!underText) continue;
-                for (int column = firstColumn; column <= lastColumn; ++column) screen.cells[row - 1][column].underlined = true;
+                for (int column = firstColumn; column <= lastColumn; ++column)
+                    screen.cells[row - 1][column].underlined = true;
                 for (int dotX = from; dotX <= end; ++dotX) scratch.lit[y][dotX] = 0;
                 for (int column = firstColumn; column <= lastColumn; ++column) {
                     TerminalCell& below = screen.cells[row][column];
@@ -193,17 +195,20 @@ void findLabelBoxes(TerminalScreen& screen, const Dots& dots, int columns) {
             const int left = x, right = end;
             x = end + 1;
             if (right - left + 1 < kBoxShortest || right - left + 1 > kBoxLongest) continue;
-            for (int bottom = y + 1; bottom <= y + kBoxHighest && dots.at(bottom, left) && dots.at(bottom, right); ++bottom) {
+            for (int bottom = y + 1; bottom <= y + kBoxHighest && dots.at(bottom, left) && dots.at(bottom, right);
+                 ++bottom) {
                 if (bottom - y < kBoxLowest || !dots.run(bottom, left, right)) continue;
                 const int firstRow = (y + pc::kCellDots) / pc::kCellDots, lastRow = bottom / pc::kCellDots - 1;
-                const int firstColumn = (left + pc::kCellDots) / pc::kCellDots, lastColumn = std::min(right / pc::kCellDots - 1, columns - 1);
+                const int firstColumn = (left + pc::kCellDots) / pc::kCellDots,
+                          lastColumn = std::min(right / pc::kCellDots - 1, columns - 1);
                 bool label = false;
                 for (int row = firstRow; row <= lastRow; ++row)
                     for (int column = firstColumn; column <= lastColumn; ++column)
                         label = label || isCharacter(screen.cells[row][column].ch);
                 if (label)
                     for (int row = firstRow; row <= lastRow; ++row)
-                        for (int column = firstColumn; column <= lastColumn; ++column) screen.cells[row][column].marked = true;
+                        for (int column = firstColumn; column <= lastColumn; ++column)
+                            screen.cells[row][column].marked = true;
                 break;
             }
         }
@@ -232,7 +237,8 @@ void findPointers(TerminalScreen& screen, const Dots& dots, int columns) {
 
 void emphasise(TerminalScreen& screen, ComposeScratch& scratch, int columns) {
     const pc::VideoState& video = pc::videoState();
-    Dots dots{scratch.lit, std::min(video.dotColumns, pc::RgbImage::kWidth), std::min(video.dotRows, pc::RgbImage::kHeight)};
+    Dots dots{scratch.lit, std::min(video.dotColumns, pc::RgbImage::kWidth),
+              std::min(video.dotRows, pc::RgbImage::kHeight)};
     for (int y = 0; y < dots.height; ++y)
         for (int x = 0; x < dots.width; ++x) scratch.lit[y][x] = pc::readDot(y, x) != 0;
     findUnderlines(screen, scratch, dots, columns);

@@ -19,8 +19,8 @@ struct TerminalCell {
     char32_t ch;
     std::uint8_t foreground;  // adapter colours, 0-15
     std::uint8_t background;
-    bool blinks;              // shown as a blank in the hidden half of the blink
-    bool marked = false;      // drawn so that it cannot be missed (reverse video)
+    bool blinks;          // shown as a blank in the hidden half of the blink
+    bool marked = false;  // drawn so that it cannot be missed (reverse video)
     bool underlined = false;
 
     friend bool operator==(const TerminalCell&, const TerminalCell&) = default;
@@ -28,7 +28,7 @@ struct TerminalCell {
 
 struct TerminalScreen {
     TerminalCell cells[kTerminalRows][kTerminalColumns];
-    int columns;       // cells used in each row: 80, or 40 in the 40-column modes
+    int columns;  // cells used in each row: 80, or 40 in the 40-column modes
     bool anyBlinking;
     bool cursorShown;  // the cursor's shape is visible
     int cursorRow;     // in terminal cells

@@ -1,10 +1,10 @@
 #include "hosts/terminal/signals.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace kvplay {
 namespace {

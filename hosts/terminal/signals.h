@@ -3,8 +3,8 @@
 // crashes), and noticing that the terminal has been resized.
 #pragma once
 
-#include <cstddef>
 #include <termios.h>
+#include <cstddef>
 
 namespace kvplay {
 

@@ -2,13 +2,13 @@
 // resizes, and the end of input. Every wait sleeps in poll.
 #include "hosts/terminal/host.h"
 
+#include <poll.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <ctime>
-#include <poll.h>
-#include <unistd.h>
 
 #include <curses.h>
 

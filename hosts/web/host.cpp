@@ -12,9 +12,7 @@
 
 // --- calls to the page -----------------------------------------------------------
 
-EM_JS(void, kvw_output, (const char* bytes, int count), {
-    Module.page.output(HEAPU8.slice(bytes, bytes + count));
-});
+EM_JS(void, kvw_output, (const char* bytes, int count), { Module.page.output(HEAPU8.slice(bytes, bytes + count)); });
 EM_JS(void, kvw_frame_ready, (), { Module.page.frameReady(); });
 EM_JS(void, kvw_booklet, (int turnTo, int keyHidden), { Module.page.booklet(turnTo, keyHidden != 0); });
 EM_JS(void, kvw_tone, (int hertz, int milliseconds), { Module.page.tone(hertz, milliseconds); });
@@ -24,7 +22,7 @@ EM_JS(void, kvw_ended, (int status), { Module.page.ended(status); });
 // browser's thread altogether.
 EM_ASYNC_JS(void, kvw_wait_for_key, (), { await Module.page.nextKey(); });
 // The program has ended: the page says so; the course's stack stays unwound for good.
-EM_ASYNC_JS(void, kvw_wait_forever, (), { await new Promise(function() {}); });
+EM_ASYNC_JS(void, kvw_wait_forever, (), { await new Promise(function(){}); });
 
 namespace kvplay {
 namespace {
@@ -129,7 +127,8 @@ const std::uint8_t* WebHost::frame(double milliseconds, bool force) {
     constexpr std::size_t kRowBytes = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
     int top = 0, bottom = pc::RgbImage::kHeight - 1;
     if (shownOnce_) {
-        while (top <= bottom && std::memcmp(image_.pixels + top * kRowBytes, shown_.pixels + top * kRowBytes, kRowBytes) == 0)
+        while (top <= bottom &&
+               std::memcmp(image_.pixels + top * kRowBytes, shown_.pixels + top * kRowBytes, kRowBytes) == 0)
             ++top;
         while (bottom >= top &&
                std::memcmp(image_.pixels + bottom * kRowBytes, shown_.pixels + bottom * kRowBytes, kRowBytes) == 0)

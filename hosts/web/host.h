@@ -22,7 +22,7 @@ constexpr const char* kWebPrinterPath = "/dev/printer";
 constexpr const char* kWebStoredJournalPath = "/stored.journal";
 
 class WebHost final : public pc::Host {
-public:
+  public:
     WebHost();
 
     void writeOutput(const char* bytes, std::size_t count) override;
@@ -34,7 +34,7 @@ public:
     void endProgram(int status) override;
 
     // The page's side.
-    int key(const char* domKey, int modifiers);                 // 1 when the key is the PC's
+    int key(const char* domKey, int modifiers);  // 1 when the key is the PC's
     // The screen as it is to be shown `milliseconds` after the start (the blink
     // phases follow the time): the RGBA picture whose rows dirtyTop() to
     // dirtyTop() + dirtyRows() - 1 changed since the last frame, or null when
@@ -42,14 +42,14 @@ public:
     const std::uint8_t* frame(double milliseconds, bool force);
     int dirtyTop() const { return dirtyTop_; }
     int dirtyRows() const { return dirtyRows_; }
-    int millisecondsToNextBlink(double milliseconds) const;      // -1 when no text blinks
+    int millisecondsToNextBlink(double milliseconds) const;  // -1 when no text blinks
     // The cursor, which the page draws over the canvas and blinks itself (so
     // that a blink costs no repaint): false when none is shown.
     bool cursor(int& row, int& column, int& columns, int& first, int& last, std::uint32_t& colour) const;
-    const char* screenText();                                    // UTF-8, 25 lines
-    const std::uint8_t* screenPicture();                         // RGBA, without the cursor
+    const char* screenText();             // UTF-8, 25 lines
+    const std::uint8_t* screenPicture();  // RGBA, without the cursor
 
-private:
+  private:
     void toRgba(const pc::RgbImage& image, std::uint8_t* out, int firstRow, int rows) const;
     bool renderBase(bool textVisible);
     void cueBooklet();

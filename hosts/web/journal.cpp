@@ -11,14 +11,12 @@
 #include "platform/journal.h"
 
 // The page's storage: each append is stored (synchronously) before it returns.
-EM_JS(int, kvw_journal_append, (const std::uint8_t* bytes, int count), {
-    return Module.page.journalAppend(HEAPU8.subarray(bytes, bytes + count)) ? 1 : 0;
-});
+EM_JS(int, kvw_journal_append, (const std::uint8_t* bytes, int count),
+      { return Module.page.journalAppend(HEAPU8.subarray(bytes, bytes + count)) ? 1 : 0; });
 EM_JS(void, kvw_journal_keep, (int wholeBytes), { Module.page.journalKeep(wholeBytes); });
 EM_JS(void, kvw_journal_finished, (int status), { Module.page.journalFinished(status); });
-EM_JS(void, kvw_journal_opened, (int start, const char* problem), {
-    Module.page.journalOpened(start, UTF8ToString(problem));
-});
+EM_JS(void, kvw_journal_opened, (int start, const char* problem),
+      { Module.page.journalOpened(start, UTF8ToString(problem)); });
 
 namespace kvplay {
 namespace {

@@ -20,9 +20,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey kCursorKeys[] = {
-    {"ArrowUp", pc::kScanUp},     {"ArrowDown", pc::kScanDown},     {"ArrowLeft", pc::kScanLeft},
-    {"ArrowRight", pc::kScanRight}, {"Home", pc::kScanHome},        {"End", pc::kScanEnd},
-    {"PageUp", pc::kScanPageUp},  {"PageDown", pc::kScanPageDown}, {"Insert", pc::kScanInsert},
+    {"ArrowUp", pc::kScanUp},       {"ArrowDown", pc::kScanDown},    {"ArrowLeft", pc::kScanLeft},
+    {"ArrowRight", pc::kScanRight}, {"Home", pc::kScanHome},         {"End", pc::kScanEnd},
+    {"PageUp", pc::kScanPageUp},    {"PageDown", pc::kScanPageDown}, {"Insert", pc::kScanInsert},
     {"Delete", pc::kScanDelete},
 };
 
@@ -32,7 +32,10 @@ struct NamedCode {
 };
 
 constexpr NamedCode kControlKeys[] = {
-    {"Enter", kEnter}, {"Backspace", kBackspace}, {"Escape", kEscape}, {"Tab", kTab},
+    {"Enter", kEnter},
+    {"Backspace", kBackspace},
+    {"Escape", kEscape},
+    {"Tab", kTab},
 };
 
 WebKey ordinary(std::uint8_t code) { return {1, {code, 0}}; }
@@ -58,9 +61,11 @@ long singleCharacter(const char* key) {
     const auto* s = reinterpret_cast<const unsigned char*>(key);
     const unsigned char lead = s[0];
     if (lead == 0) return -1;
-    int extra = lead < 0x80 ? 0 : lead >= 0xC2 && lead < 0xE0 ? 1 : lead >= 0xE0 && lead < 0xF0 ? 2
-                : lead >= 0xF0 && lead < 0xF5                  ? 3
-                                                               : -1;
+    int extra = lead < 0x80                   ? 0
+                : lead >= 0xC2 && lead < 0xE0 ? 1
+                : lead >= 0xE0 && lead < 0xF0 ? 2
+                : lead >= 0xF0 && lead < 0xF5 ? 3
+                                              : -1;
     if (extra < 0) return -1;
     long ch = extra == 0 ? lead : lead & (0x3F >> extra);
     for (int i = 1; i <= extra; ++i) {

@@ -28,7 +28,7 @@ struct BookletCue {
 };
 
 class BookletCues {
-public:
+  public:
     // The screen now shown. The pane turns when a sheet comes up whose pages
     // are not those it turned to last, or any sheet after a text screen (a
     // menu came between): not at every entry on the sheet, nor when a sheet of
@@ -39,7 +39,7 @@ public:
     // a practice sheet then counts as the timed test's.
     BookletCue screenShown(const SheetView& sheet, pc::VideoKind kind);
 
-private:
+  private:
     bool first_ = true;
     bool keyHidden_ = false;
     int turnedTo_ = 0;

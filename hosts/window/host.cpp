@@ -1,10 +1,10 @@
 #include "hosts/window/host.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <unistd.h>
 
 #include <SDL.h>
 
@@ -95,8 +95,7 @@ bool WindowHost::open(std::string& why) {
     // rectangle at a time. Left to itself SDL would put an OpenGL texture in
     // between, which on a display without a GPU is a software rasteriser with
     // a thread for every core, redrawing the whole window for every blink.
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);  // the course has no pointer
 
     Area size = defaultWindowSize(kDefaultWindowWidth, kDefaultWindowHeight);

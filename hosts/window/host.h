@@ -29,7 +29,7 @@ union SDL_Event;
 namespace kvplay {
 
 class WindowHost final : public pc::Host {
-public:
+  public:
     explicit WindowHost(const Options& options);
     ~WindowHost() override;
     WindowHost(const WindowHost&) = delete;
@@ -50,7 +50,7 @@ public:
     void tone(int halfPeriod, int cycles) override;
     void endProgram(int status) override;
 
-private:
+  private:
     void close();
 
     // Events: each one handled as it comes; nothing here waits longer than told.

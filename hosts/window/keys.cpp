@@ -126,7 +126,8 @@ int EscapeDigitKeys::take(const KeyBytes& key, KeyBytes out[2]) {
         return 1;
     }
     if (key.length == 1 && key.bytes[0] >= '0' && key.bytes[0] <= '9') {
-        out[0] = extended(key.bytes[0] == '0' ? pc::kScanF10 : static_cast<std::uint8_t>(pc::kScanF1 + key.bytes[0] - '1'));
+        out[0] =
+            extended(key.bytes[0] == '0' ? pc::kScanF10 : static_cast<std::uint8_t>(pc::kScanF1 + key.bytes[0] - '1'));
         return 1;
     }
     out[0] = ordinary(kEscape);

@@ -39,7 +39,7 @@ int pcCodesOfText(const char* utf8, std::uint8_t* out, int capacity);
 constexpr int kEscapeHoldMilliseconds = 1000;
 
 class EscapeDigitKeys {
-public:
+  public:
     // Takes the next key; writes the keys to hand on (none, one or two) to
     // `out` and returns how many.
     int take(const KeyBytes& key, KeyBytes out[2]);
@@ -47,7 +47,7 @@ public:
     // The wait for a digit is over: the Esc held back, or a key of length 0.
     KeyBytes expire();
 
-private:
+  private:
     bool holding_ = false;
 };
 

@@ -1,7 +1,7 @@
 #include "hosts/window/loader.h"
 
-#include <cstdlib>
 #include <dlfcn.h>
+#include <cstdlib>
 #include <filesystem>
 
 #include "hosts/window/module.h"

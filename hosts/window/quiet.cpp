@@ -1,8 +1,8 @@
 #include "hosts/window/quiet.h"
 
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cstdio>
 
 #include <SDL.h>
 

@@ -11,13 +11,13 @@ namespace kvplay {
 // While it lives, file descriptor 2 writes to /dev/null (when `quiet`);
 // the old standard error comes back when it goes.
 class QuietStandardError {
-public:
+  public:
     explicit QuietStandardError(bool quiet);
     ~QuietStandardError();
     QuietStandardError(const QuietStandardError&) = delete;
     QuietStandardError& operator=(const QuietStandardError&) = delete;
 
-private:
+  private:
     int saved_ = -1;
 };
 

@@ -39,7 +39,8 @@ std::vector<PictureScaler::Step> scaleSteps(int dots, int pixels) {
             share = static_cast<int>(((edge - start) * kWhole + dots / 2) / dots);
             if (share <= 0) ++first, share = kWhole;  // a sliver of the first dot: the pixel is the next one's
         }
-        steps[static_cast<std::size_t>(i)] = {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(std::min(share, kWhole))};
+        steps[static_cast<std::size_t>(i)] = {static_cast<std::uint16_t>(first),
+                                              static_cast<std::uint16_t>(std::min(share, kWhole))};
     }
     return steps;
 }
@@ -104,7 +105,8 @@ void PictureScaler::draw(const pc::RgbImage& image, const Span& pixels, std::uin
                 g = mix(g, p[4], column.share);
                 b = mix(b, p[5], column.share);
             }
-            *pixel++ = static_cast<std::uint32_t>(r) << layout.redShift | static_cast<std::uint32_t>(g) << layout.greenShift |
+            *pixel++ = static_cast<std::uint32_t>(r) << layout.redShift |
+                       static_cast<std::uint32_t>(g) << layout.greenShift |
                        static_cast<std::uint32_t>(b) << layout.blueShift | layout.fixedBits;
         }
     }

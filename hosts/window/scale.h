@@ -34,7 +34,7 @@ struct PixelLayout {
 };
 
 class PictureScaler {
-public:
+  public:
     // The picture is drawn `width` x `height` pixels large (each at least
     // the picture's own size in dots), its top left corner at (`left`, `top`)
     // of a target `targetWidth` x `targetHeight` pixels large; parts outside
@@ -58,7 +58,7 @@ public:
     const std::vector<Step>& columnSteps() const { return columns_; }
     const std::vector<Step>& rowSteps() const { return rows_; }
 
-private:
+  private:
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0, targetWidth_ = 0, targetHeight_ = 0;
     std::vector<Step> columns_, rows_;  // one a pixel of the picture
 };

@@ -1,11 +1,11 @@
 #include "hosts/window/sound.h"
 
+#include <dirent.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <string>
-#include <unistd.h>
 
 #include <SDL.h>
 

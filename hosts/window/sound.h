@@ -17,7 +17,7 @@ namespace kvplay {
 bool soundDeviceExists();
 
 class WindowSound {
-public:
+  public:
     // How long the output stays open after the last tone has played.
     static constexpr std::uint32_t kLingerMilliseconds = 3000;
 
@@ -39,7 +39,7 @@ public:
     // When settle() will close the open output, in milliseconds like `now`.
     std::uint64_t closeDue() const { return quietFrom_ + kLingerMilliseconds; }
 
-private:
+  private:
     bool openOutput();
 
     bool verbose_;

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "content/set_enumeration.h"
 #include "content/content_source.h"
+#include "content/set_enumeration.h"
 #include "tools/source/course_source.h"
 
 // The conditions and the questions' cases are laid out as the set reads: keep them so.

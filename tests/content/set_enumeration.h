@@ -39,9 +39,7 @@ Verdict<A> cannotBe(Condition<A> c) {
 }
 template <class A>
 Verdict<A> isOneOf(A candidate) {
-    return [candidate](const std::vector<A>& all) {
-        return std::find(all.begin(), all.end(), candidate) != all.end();
-    };
+    return [candidate](const std::vector<A>& all) { return std::find(all.begin(), all.end(), candidate) != all.end(); };
 }
 // "... if true, determines the entire arrangement": exactly one is left.
 template <class A>
@@ -62,8 +60,7 @@ template <class A>
 std::vector<A> allowed(const std::vector<A>& universe, const std::vector<Condition<A>>& conditions) {
     std::vector<A> out;
     for (const A& a : universe)
-        if (std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) { return c(a); }))
-            out.push_back(a);
+        if (std::all_of(conditions.begin(), conditions.end(), [&](const auto& c) { return c(a); })) out.push_back(a);
     return out;
 }
 

@@ -58,8 +58,8 @@ TEST(AnswerSheet, EachEntryRecordsMovesOrIsRefused) {
         {"the sixth: under the number again", repeat(SPACE, 6), kNoMarks, 1, 0},
         {"ENTER records the letter under the pointer", SPACE + SPACE + ENTER, marks("B"), 2, 0},
         {"ENTER under the number goes on", ENTER, kNoMarks, 2, 0},
-        {"ENTER under the number keeps the answer", entry("C") + entry("1") + repeat(SPACE, 6) + ENTER,
-         marks("C"), 2, 0},
+        {"ENTER under the number keeps the answer", entry("C") + entry("1") + repeat(SPACE, 6) + ENTER, marks("C"), 2,
+         0},
         {"a changed answer", entry("B") + entry("1") + entry("D"), marks("D"), 2, 0},
         {"changed by the pointer", entry("B") + entry("1") + repeat(SPACE, 5) + ENTER, marks("E"), 2, 0},
         {"a question number", entry("5"), kNoMarks, 5, 0},
@@ -154,9 +154,9 @@ TEST(AnswerSheet, TheTimeLineShowsTheWholeMinutesLeft) {
         // Every key moves the clock one second; refused keys pass the time.
         const Played run = playUntilWait(toTimedTest + repeat("{", c.seconds - 2) + entry("T"), 1);
         const std::string line = std::string(" TIME REMAINING: ") + c.shown;
-        EXPECT_EQ(rowText(run.lastScreen(), 3, 0, 29),
-                  line + std::string(22 - line.size(), ' ') + "MINUTES");
-        EXPECT_EQ(trimmed(rowText(run.lastScreen(), 3, 29)), std::string(13, ' ') + "TO DISPLAY TIME, PRESS T, THEN ENTER.");
+        EXPECT_EQ(rowText(run.lastScreen(), 3, 0, 29), line + std::string(22 - line.size(), ' ') + "MINUTES");
+        EXPECT_EQ(trimmed(rowText(run.lastScreen(), 3, 29)),
+                  std::string(13, ' ') + "TO DISPLAY TIME, PRESS T, THEN ENTER.");
     }
 }
 
@@ -227,9 +227,9 @@ TEST(AnswerSheet, ThePlaceAfterTheLastQuestionTakesNoAnswer) {
 TEST(AnswerSheet, EverySectionsResponsesReachTheScoreLists) {
     std::string script = toTimedTest;
     // Section I: letters, the pointer, skips, changes, both pages, the end.
-    script += entry("b") + entry("BD") + SPACE + SPACE + ENTER + ENTER + repeat(SPACE, 5) + ENTER +
-              repeat(SPACE, 6) + ENTER + entry("1") + entry("D") + entry("25") + entry("C") + entry("3") +
-              entry("A") + entry("38") + entry("E") + entry("A") + F4;
+    script += entry("b") + entry("BD") + SPACE + SPACE + ENTER + ENTER + repeat(SPACE, 5) + ENTER + repeat(SPACE, 6) +
+              ENTER + entry("1") + entry("D") + entry("25") + entry("C") + entry("3") + entry("A") + entry("38") +
+              entry("E") + entry("A") + F4;
     std::string sectionI = padded(1, "DBAE");
     sectionI[4] = 'E', sectionI[3] = ' ', sectionI[2] = 'A', sectionI[24] = 'C', sectionI[37] = 'E';
     // Section II: two answers, then F4.

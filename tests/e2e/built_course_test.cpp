@@ -40,7 +40,7 @@ std::string withoutMissingFigures(std::string out) {
 }
 
 class BuiltCourse : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!builtCourseThere()) GTEST_SKIP() << "the course data is not built: " << builtBase();
     }
@@ -111,7 +111,8 @@ TEST_F(BuiltCourse, TheScoresReadTheConversionFramesAtBothEnds) {
     for (int section = 1; section <= 6; ++section) keys[section] = key(section);
     const Played all = waitAfter(timedTest(keys) + entry("1") + repeat(ENTER, 6));
     for (const auto& [row, frame, top] : {std::tuple{7, 780, 76}, std::tuple{9, 781, 60}, std::tuple{11, 782, 50}}) {
-        EXPECT_EQ(rowText(all.lastScreen(), row, 35, 39), conversion(frame, top) + std::string(4 - conversion(frame, top).size(), ' '));
+        EXPECT_EQ(rowText(all.lastScreen(), row, 35, 39),
+                  conversion(frame, top) + std::string(4 - conversion(frame, top).size(), ' '));
         EXPECT_EQ(rowText(all.lastScreen(), row, 57, 61),
                   conversion(frame + 3, top) + std::string(4 - conversion(frame + 3, top).size(), ' '));
     }
@@ -137,7 +138,8 @@ TEST_F(BuiltCourse, EveryCircleOfBothSheetPicturesTakesAMark) {
     EXPECT_EQ(sheetMarks(page2.lastScreen()), expected.substr(21) + std::string(4, ' '));
     const Played page1 = waitAfter(script + entry("1"));
     EXPECT_EQ(sheetMarks(page1.lastScreen()), expected.substr(0, 21));
-    for (int place = 1; place <= kPlaces; ++place) EXPECT_EQ(sheetNumbers(page1.lastScreen())[place - 1], std::to_string(place));
+    for (int place = 1; place <= kPlaces; ++place)
+        EXPECT_EQ(sheetNumbers(page1.lastScreen())[place - 1], std::to_string(place));
     for (int place = 1; place <= 17; ++place)
         EXPECT_EQ(sheetNumbers(page2.lastScreen())[place - 1], std::to_string(place + 21));
     // Every other letter on page 1 too: each question changed once more.

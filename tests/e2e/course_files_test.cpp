@@ -50,7 +50,8 @@ void expectOrderlyEnd(const Played& run) {
     EXPECT_EQ(run.signal, 0);
     EXPECT_TRUE(run.status == kStatusF10 || run.status == kStatusMenuEnd || run.status == kStatusOpenFailed ||
                 run.status == kStatusEndOfInput)
-        << "status " << run.status << "\n" << run.err;
+        << "status " << run.status << "\n"
+        << run.err;
 }
 
 constexpr Fault kFaults[] = {Fault::Missing, Fault::Unreadable, Fault::Empty, Fault::CutInHalf};
@@ -89,8 +90,10 @@ TEST(CourseFiles, PicturesMetOnTheWay) {
     const struct {
         const char* file;
         std::string script;
-    } cases[] = {{"PAGE1.PIC", walkthroughScript()}, {"PAGE2.PIC", walkthroughScript()},
-                 {"KOV27.CMP", everyFigure()},       {"KOV27A.CMP", everyFigure()},
+    } cases[] = {{"PAGE1.PIC", walkthroughScript()},
+                 {"PAGE2.PIC", walkthroughScript()},
+                 {"KOV27.CMP", everyFigure()},
+                 {"KOV27A.CMP", everyFigure()},
                  {"KOV9.CMP", everyFigure()}};
     for (const auto& [file, script] : cases) {
         for (Fault fault : kFaults) {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "tests/e2e/e2e_player.h"
 
 namespace e2e::fixture {
@@ -32,9 +32,7 @@ constexpr int kQuantitativeFrameLine = 21;  // screen row of a quantitative expl
 // Colour, printer LPT, demoDelay 0, ENTER 13, alternative key 32, highlight
 // mark 1Eh, key mode N, no extra scan codes, double borders, pending keys
 // flushed, frames ended by 1Ah.
-inline std::string settingsRecord() {
-    return std::string("C      LPT000013032\x1eN 000   000201205187186200188Y\x1a");
-}
+inline std::string settingsRecord() { return std::string("C      LPT000013032\x1eN 000   000201205187186200188Y\x1a"); }
 
 // The correct letter of question q (from 1) of section s (menu number).
 inline char keyLetter(int section, int question) { return "ABCDE"[(question * 3 + section) % 5]; }

@@ -69,15 +69,16 @@ namespace e2e {
 // the practice takes ENTER, so each is given plenty of them; the menus and
 // the practice sheets refuse the ones left over.
 inline std::string walkthroughScript() {
-    constexpr int kReviewEnters = 100;    // at most two waits a question
-    constexpr int kPracticeEnters = 4;    // after each answer
+    constexpr int kReviewEnters = 100;  // at most two waits a question
+    constexpr int kPracticeEnters = 4;  // after each answer
     std::string script = entry("2");
     for (int section = 1; section <= 6; ++section) {
         for (int q = 1; q <= fixture::kItems[section]; ++q) script += entry(std::string(1, "ABCDE"[q % 5]));
         script += F4;
     }
     script += allScores + allStrengths + entry("3");
-    for (int section = 1; section <= 6; ++section) script += entry(std::to_string(section)) + repeat(ENTER, kReviewEnters);
+    for (int section = 1; section <= 6; ++section)
+        script += entry(std::to_string(section)) + repeat(ENTER, kReviewEnters);
     script += entry("0") + entry("0") + entry("1");
     for (int section = 1; section <= 3; ++section) {
         script += entry(std::to_string(section));

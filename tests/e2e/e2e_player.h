@@ -3,23 +3,23 @@
 // A run that outlives its wall-time bound is killed and reported as such.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/ptrace.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <sys/ptrace.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -48,7 +48,7 @@ inline void writeWholeFile(const std::string& path, const std::string& bytes) {
 // A directory of its own under the system's temporary directory, removed with
 // everything in it when the object goes.
 class TempDir {
-public:
+  public:
     TempDir() {
         const char* base = std::getenv("TMPDIR");
         std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kve2e-XXXXXX";
@@ -63,14 +63,14 @@ public:
     TempDir& operator=(const TempDir&) = delete;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
 struct RunOptions {
-    std::string player;            // the kvplay executable
-    std::string base;              // BASE of the course files
-    double keySeconds = 0;         // --key-seconds
+    std::string player;     // the kvplay executable
+    std::string base;       // BASE of the course files
+    double keySeconds = 0;  // --key-seconds
     std::string start = "2026-01-05T09:00:00";
     bool dumpScreens = true;
     std::chrono::milliseconds timeLimit{20000};
@@ -81,13 +81,13 @@ struct RunOptions {
 };
 
 struct RunResult {
-    int status = -1;        // exit status, -1 when it did not exit
-    int signal = 0;         // the signal that ended it, 0 when none
-    bool timedOut = false;  // killed for outliving the time limit
-    std::string out, err;   // standard output and standard error
+    int status = -1;                   // exit status, -1 when it did not exit
+    int signal = 0;                    // the signal that ended it, 0 when none
+    bool timedOut = false;             // killed for outliving the time limit
+    std::string out, err;              // standard output and standard error
     std::vector<std::string> screens;  // text dumps in order
-    std::string screenDir;  // where NNNNN.txt and NNNNN.png are
-    std::string printer;    // what was printed (the --printer file)
+    std::string screenDir;             // where NNNNN.txt and NNNNN.png are
+    std::string printer;               // what was printed (the --printer file)
     double wallSeconds = 0;
     double cpuSeconds = 0;  // user + system of the child
     long peakRssKiB = 0;    // see RunOptions::peakAtExit
@@ -142,7 +142,7 @@ inline long peakKiB(long exitPeakKiB, const rusage& usage) { return exitPeakKiB 
 
 // SIGCHLD blocked in this thread for as long as it lives, and waited for.
 class ChildSignalHeld {
-public:
+  public:
     ChildSignalHeld() {
         sigemptyset(&child_);
         sigaddset(&child_, SIGCHLD);
@@ -160,11 +160,12 @@ public:
 
     void wait(std::chrono::nanoseconds bound) const {
         const auto nanoseconds = std::max<long long>(bound.count(), 1'000'000);
-        const timespec limit{static_cast<time_t>(nanoseconds / 1'000'000'000), static_cast<long>(nanoseconds % 1'000'000'000)};
+        const timespec limit{static_cast<time_t>(nanoseconds / 1'000'000'000),
+                             static_cast<long>(nanoseconds % 1'000'000'000)};
         ::sigtimedwait(&child_, nullptr, &limit);
     }
 
-private:
+  private:
     sigset_t child_{}, before_{};
 };
 
@@ -191,9 +192,12 @@ inline RunResult runPlayer(const RunOptions& options, const std::string& keys, c
     std::filesystem::remove(printFile, ignored);
     writeWholeFile(keyFile, keys);
 
-    std::vector<std::string> args = {options.player, "--host=headless", "--clock=virtual",
+    std::vector<std::string> args = {options.player,
+                                     "--host=headless",
+                                     "--clock=virtual",
                                      "--key-seconds=" + detail::secondsText(options.keySeconds),
-                                     "--start=" + options.start, "--printer=" + printFile};
+                                     "--start=" + options.start,
+                                     "--printer=" + printFile};
     if (options.dumpScreens) args.push_back("--screens=" + screenDir);
     args.push_back(options.base);
     std::vector<char*> argv;

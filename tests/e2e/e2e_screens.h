@@ -9,8 +9,8 @@
 namespace e2e {
 
 constexpr int kRows = 25;
-constexpr int kPlaces = 21;  // places of one sheet page
-constexpr char32_t kFullBlock = U'\u2588';    // a cell whose dots are all set: a filled circle's middle
+constexpr int kPlaces = 21;                 // places of one sheet page
+constexpr char32_t kFullBlock = U'\u2588';  // a cell whose dots are all set: a filled circle's middle
 constexpr char32_t kPointerUnderNumber = U'\u283F';
 constexpr char32_t kPointerUnderLetter = U'\u28FF';
 
@@ -182,8 +182,7 @@ inline std::string listResponses(const std::string& dump, int count) {
 
 inline std::string listKey(const std::string& dump, int count) {
     std::string key;
-    for (int q = 1; q <= count; ++q)
-        key += static_cast<char>(cellAt(dump, listLine(q).row, listResponseColumn(q) + 9));
+    for (int q = 1; q <= count; ++q) key += static_cast<char>(cellAt(dump, listLine(q).row, listResponseColumn(q) + 9));
     return key;
 }
 

@@ -66,8 +66,7 @@ inline Played playQuietly(const std::string& script, double keySeconds = 0) {
 // A run whose script ends while the course waits: it must end with the status
 // of ended input and without a message, and its last screen is the one the
 // course waits on.
-inline Played playUntilWait(const std::string& script, double keySeconds = 0,
-                            const std::string& base = fixtureBase()) {
+inline Played playUntilWait(const std::string& script, double keySeconds = 0, const std::string& base = fixtureBase()) {
     Played result = play(script, keySeconds, base);
     EXPECT_EQ(result.status, kStatusEndOfInput) << result.err;
     EXPECT_EQ(result.err, "kvplay: end of input\n");

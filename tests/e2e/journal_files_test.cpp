@@ -11,7 +11,7 @@ namespace {
 using journal::PlayerRun;
 
 class JournalFiles : public ::testing::Test {
-protected:
+  protected:
     TempDir work;
     std::string data = work.path() + "/data";
     std::string dir = data + "/kvplay";
@@ -31,7 +31,8 @@ protected:
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         std::error_code error;
-        for (const auto& item : std::filesystem::directory_iterator(dir, error)) names.push_back(item.path().filename());
+        for (const auto& item : std::filesystem::directory_iterator(dir, error))
+            names.push_back(item.path().filename());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -91,7 +92,8 @@ TEST_F(JournalFiles, AnInterruptedRunIsResumedByDefaultAndKeptAsideByANewOne) {
 TEST_F(JournalFiles, ResumingWithNothingToResumeSaysSo) {
     PlayerRun nothing = run({"--resume"}, "");
     EXPECT_EQ(nothing.status, kStatusOpenFailed);
-    EXPECT_EQ(nothing.err, "kvplay: there is no unfinished session of KVFIX to resume (" + session + " does not exist)\n");
+    EXPECT_EQ(nothing.err,
+              "kvplay: there is no unfinished session of KVFIX to resume (" + session + " does not exist)\n");
     run({}, entry("0"));
     const std::string last = dir + "/KVFIX.last.journal";
     nothing = run({"--resume", "--journal=" + last}, "");

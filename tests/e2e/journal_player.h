@@ -5,16 +5,16 @@
 // stop it, with nothing flushed by the player.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "app/version.h"
@@ -52,8 +52,10 @@ inline pid_t spawnPlayer(const std::string& work, const std::string& data, const
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (work + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (work + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (work + "/out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (work + "/err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, KV_PLAYER, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
@@ -78,7 +80,7 @@ inline PlayerRun collect(pid_t pid, const std::string& work, const std::string& 
 // A run to its end, `keys` its whole standard input. `screenDir` ("" for
 // none) is emptied first and given to --screens.
 inline PlayerRun runToEnd(const std::string& work, const std::string& data, std::vector<std::string> options,
-                    const std::string& base, const std::string& keys, const std::string& screenDir = "") {
+                          const std::string& base, const std::string& keys, const std::string& screenDir = "") {
     std::error_code ignored;
     if (!screenDir.empty()) {
         std::filesystem::remove_all(screenDir, ignored);

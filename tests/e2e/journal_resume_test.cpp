@@ -25,8 +25,8 @@ std::string timedScript() {
 // The timed test answered wrongly, then the review of a verbal and of a
 // quantitative section (with its figures).
 std::string reviewScript() {
-    return timedTest(fixtureWrong()) + entry("3") + entry("1") + repeat(ENTER, 100) + entry("3") +
-           repeat(ENTER, 100) + entry("0") + entry("0") + entry("0");
+    return timedTest(fixtureWrong()) + entry("3") + entry("1") + repeat(ENTER, 100) + entry("3") + repeat(ENTER, 100) +
+           entry("0") + entry("0") + entry("0");
 }
 
 // The practice of a verbal and of a quantitative section.
@@ -34,21 +34,26 @@ std::string practiceScript() {
     std::string script = entry("1");
     for (int section : {1, 3}) {
         script += entry(std::to_string(section));
-        for (int q = 1; q <= fixture::kItems[section]; ++q) script += entry(std::string(1, "ABCDE"[q % 5])) + repeat(ENTER, 4);
+        for (int q = 1; q <= fixture::kItems[section]; ++q)
+            script += entry(std::string(1, "ABCDE"[q % 5])) + repeat(ENTER, 4);
         script += ENTER;
     }
     return script + entry("0") + entry("0");
 }
 
 class JournalResume : public ::testing::Test {
-protected:
+  protected:
     TempDir work;
     std::string data = work.path() + "/data";
     std::string journalPath = work.path() + "/run.journal";
 
     std::vector<std::string> options(const std::string& start = "2026-01-05T09:00:00") const {
-        return {"--host=headless", "--clock=virtual", "--key-seconds=7", "--start=" + start,
-                "--printer=" + work.path() + "/printer.txt", "--journal=" + journalPath};
+        return {"--host=headless",
+                "--clock=virtual",
+                "--key-seconds=7",
+                "--start=" + start,
+                "--printer=" + work.path() + "/printer.txt",
+                "--journal=" + journalPath};
     }
     std::vector<std::string> resumeOptions(const std::string& start = "2026-01-05T09:00:00") const {
         std::vector<std::string> o = options(start);
@@ -102,8 +107,9 @@ protected:
             EXPECT_EQ(resumed.err, "");
             EXPECT_EQ(resumed.out, full.out);
             ASSERT_FALSE(resumed.screens.empty());
-            EXPECT_TRUE(journal::endsWith(full.screens, resumed.screens))
-                << "first screen after the resume:\n" << resumed.screens.front() << "\nlast:\n" << resumed.screens.back();
+            EXPECT_TRUE(journal::endsWith(full.screens, resumed.screens)) << "first screen after the resume:\n"
+                                                                          << resumed.screens.front() << "\nlast:\n"
+                                                                          << resumed.screens.back();
             EXPECT_EQ(readWholeFile(resumed.screenDir + "/00001.png"),
                       readWholeFile(full.screenDir + "/" + pngName(full.screens.size() - resumed.screens.size())));
             EXPECT_EQ(journal().state, pc::JournalState::Finished);
@@ -127,8 +133,8 @@ TEST_F(JournalResume, KilledAnywhereInTheTimedTestItResumesToTheSameScreensAndSc
     // The first menu, the time line, the page change, half-way through an F4
     // (its 0 read, its scan code not yet), later sections, the score lists and
     // the strengths.
-    killAndResumeAt(script, {1, 4, 12, 16, firstZeroAfter(script, 20) + 1, size / 3, size / 2, 2 * size / 3,
-                             size - 16, size - 6, size - 2});
+    killAndResumeAt(script, {1, 4, 12, 16, firstZeroAfter(script, 20) + 1, size / 3, size / 2, 2 * size / 3, size - 16,
+                             size - 6, size - 2});
 }
 
 TEST_F(JournalResume, KilledAnywhereInAReviewItResumesToTheSameScreens) {
@@ -165,8 +171,8 @@ TEST_F(JournalResume, TheTimeLeftAfterAResumeIsTheTimeLeftAtTheKill) {
     // minutes gone, 27 shown. Then one more entry, in a run never interrupted.
     const std::string script = timedScript();
     std::filesystem::remove(journalPath);
-    const PlayerRun uninterrupted = journal::runToEnd(work.path(), data, options(), fixtureBase(), script.substr(0, 32),
-                                                work.path() + "/whole");
+    const PlayerRun uninterrupted =
+        journal::runToEnd(work.path(), data, options(), fixtureBase(), script.substr(0, 32), work.path() + "/whole");
     ASSERT_EQ(uninterrupted.status, kStatusEndOfInput);
     const std::string afterEntry = uninterrupted.screens.back();
     EXPECT_EQ(rowText(afterEntry, 3, 0, 19), " TIME REMAINING: 27");
@@ -183,10 +189,10 @@ TEST_F(JournalResume, TheTimeLeftAfterAResumeIsTheTimeLeftAtTheKill) {
         writeWholeFile(journalPath, bytes);
         std::vector<std::string> o = resumeOptions("2026-01-06T15:30:00");
         if (hostClock) o = {"--host=headless", "--journal=" + journalPath, "--resume"};
-        const PlayerRun resumed = journal::runToEnd(work.path(), data, o, fixtureBase(), script.substr(30, 2),
-                                              work.path() + "/resumed");
+        const PlayerRun resumed =
+            journal::runToEnd(work.path(), data, o, fixtureBase(), script.substr(30, 2), work.path() + "/resumed");
         ASSERT_EQ(resumed.screens.size(), 3u) << resumed.err;  // at the kill, the letter typed, the entry made
-        EXPECT_EQ(resumed.screens.front(), atKill);  // shown at once, as it was
+        EXPECT_EQ(resumed.screens.front(), atKill);            // shown at once, as it was
         if (hostClock) {
             EXPECT_EQ(rowText(resumed.screens.back(), 3), rowText(afterEntry, 3)) << resumed.screens.back();
         } else {
@@ -206,9 +212,17 @@ TEST_F(JournalResume, ACutOrForeignJournalIsNeverReplayedIntoAWrongState) {
         std::function<std::string(std::string)> change;
         std::string said;
     } cases[] = {
-        {"a flipped byte", [&](std::string b) { b[second + 3] ^= 4; return b; },
+        {"a flipped byte",
+         [&](std::string b) {
+             b[second + 3] ^= 4;
+             return b;
+         },
          "kvplay: " + journalPath + " is damaged at byte " + std::to_string(second) + "\n"},
-        {"an unknown version", [](std::string b) { b[8] = 9; return b; },
+        {"an unknown version",
+         [](std::string b) {
+             b[8] = 9;
+             return b;
+         },
          "kvplay: " + journalPath + " is a journal of version 9, and this kvplay reads version 1\n"},
         {"a cut header", [&](std::string b) { return b.substr(0, header - 1); },
          "kvplay: " + journalPath + " is cut short inside its header\n"},
@@ -219,7 +233,7 @@ TEST_F(JournalResume, ACutOrForeignJournalIsNeverReplayedIntoAWrongState) {
         SCOPED_TRACE(c.what);
         writeWholeFile(journalPath, c.change(bytes));
         const PlayerRun run = journal::runToEnd(work.path(), data, resumeOptions(), fixtureBase(), script.substr(24),
-                                          work.path() + "/resumed");
+                                                work.path() + "/resumed");
         EXPECT_EQ(run.status, kStatusOpenFailed);
         EXPECT_EQ(run.err, c.said);
         EXPECT_TRUE(run.screens.empty());  // nothing replayed, nothing shown
@@ -243,8 +257,8 @@ TEST_F(JournalResume, ACutOrForeignJournalIsNeverReplayedIntoAWrongState) {
     for (const auto& f : foreign) {
         SCOPED_TRACE(f.base);
         writeWholeFile(journalPath, bytes);
-        const PlayerRun run = journal::runToEnd(work.path(), data, resumeOptions(), f.base, script.substr(24),
-                                          work.path() + "/resumed");
+        const PlayerRun run =
+            journal::runToEnd(work.path(), data, resumeOptions(), f.base, script.substr(24), work.path() + "/resumed");
         EXPECT_EQ(run.status, kStatusOpenFailed);
         EXPECT_EQ(run.err, "kvplay: " + journalPath + f.said);
         EXPECT_TRUE(run.screens.empty());
@@ -254,7 +268,8 @@ TEST_F(JournalResume, ACutOrForeignJournalIsNeverReplayedIntoAWrongState) {
 TEST_F(JournalResume, CutAtEveryByteOfItsLastRecordsItResumesFromTheLastWholeOne) {
     // A short run: into Section I, then F10.
     const std::string script = entry("2") + entry("T") + entry("A") + entry("B") + entry("C") + F10;
-    const PlayerRun full = journal::runToEnd(work.path(), data, options(), fixtureBase(), script, work.path() + "/whole");
+    const PlayerRun full =
+        journal::runToEnd(work.path(), data, options(), fixtureBase(), script, work.path() + "/whole");
     ASSERT_EQ(full.status, kStatusF10);
     ASSERT_EQ(kill(script, 8, true), 8);
     const std::string bytes = readWholeFile(journalPath);
@@ -266,8 +281,10 @@ TEST_F(JournalResume, CutAtEveryByteOfItsLastRecordsItResumesFromTheLastWholeOne
         const PlayerRun resumed = resume(script, cut.keys);
         EXPECT_EQ(resumed.status, kStatusF10) << resumed.err;
         EXPECT_TRUE(journal::endsWith(full.screens, resumed.screens));
-        EXPECT_EQ(resumed.err, cut.wholeBytes == size ? "" : "kvplay: " + journalPath +
-                                                                 " was cut short in its last record; it is resumed from the one before\n");
+        EXPECT_EQ(resumed.err, cut.wholeBytes == size
+                                   ? ""
+                                   : "kvplay: " + journalPath +
+                                         " was cut short in its last record; it is resumed from the one before\n");
     }
 }
 

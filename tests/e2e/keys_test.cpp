@@ -78,8 +78,8 @@ std::vector<Wait> waits() {
         {"review, Press ENTER", results + entry("3") + entry("1"), enterWait, ENTER},
         {"review, a choice explanation", results + entry("3") + entry("2") + ENTER, text, entry("A")},
         {"practice sheet", toSectionMenu + entry("1"), text, entry("A")},
-        {"practice, after the explanation", toSectionMenu + entry("1") + entry(std::string(1, fixture::keyLetter(1, 1))),
-         text, ENTER},
+        {"practice, after the explanation",
+         toSectionMenu + entry("1") + entry(std::string(1, fixture::keyLetter(1, 1))), text, ENTER},
     };
 }
 
@@ -137,7 +137,7 @@ TEST(Keys, HighBytesEndAnInputAsTheirNegativeCodes) {
         {"strengths", results + entry("2"), ENTER},
         {"review, Press ENTER", results + entry("3") + entry("1"), ENTER},
     };
-    const std::vector<std::string> otherCodes = {byte(128), byte(200), byte(229), byte(255),
+    const std::vector<std::string> otherCodes = {byte(128),   byte(200),     byte(229),    byte(255),
                                                  extended(0), extended(128), extended(200)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,8 +176,8 @@ TEST(Keys, EveryPrintableKeyAsAnEntryOnTheSheet) {
         EXPECT_EQ(withoutCells(run.screens[i], 23, 0, 40), start.lastScreen()) << "screen " << i;
     EXPECT_EQ(run.lastScreen(), start.lastScreen());
 
-    const Played letters = playUntilWait(toTimedTest + entry("a") + entry("b") + entry("c") + entry("d") +
-                                         entry("e") + entry("A") + entry("B") + entry("C") + entry("D") + entry("E"));
+    const Played letters = playUntilWait(toTimedTest + entry("a") + entry("b") + entry("c") + entry("d") + entry("e") +
+                                         entry("A") + entry("B") + entry("C") + entry("D") + entry("E"));
     EXPECT_EQ(sheetMarks(letters.lastScreen()), "ABCDEABCDE" + std::string(11, ' '));
     EXPECT_EQ(rowText(playUntilWait(toTimedTest + entry("t")).lastScreen(), 3, 0, 19), " TIME REMAINING: 30");
     for (int digit = 1; digit <= 9; ++digit)
@@ -191,7 +191,7 @@ constexpr int kRandomRuns = 200;
 #else
 constexpr int kRandomRuns = 300;
 #endif
-constexpr int kDumpEvery = 75;  // one run in so many also writes its screens
+constexpr int kDumpEvery = 75;            // one run in so many also writes its screens
 constexpr std::size_t kDumpedKeys = 400;  // and is kept short: dumps are dear
 
 // A script of random keys, weighted towards the keys the course takes so that

@@ -11,16 +11,16 @@ std::string heading() { return std::string(15, ' ') + "Quorvane - No. 4"; }
 std::string subheading() { return std::string(30, ' ') + "Test Form KV12 - 2"; }
 
 std::string mainMenu(const std::string& prompt = "") {
-    std::vector<std::string> rows = {"", heading(), subheading(), "", "     FRAME 799 MAIN MENU",
-                                     "     1 PRACTICE  2 TIMED TEST  0 END"};
+    std::vector<std::string> rows = {
+        "", heading(), subheading(), "", "     FRAME 799 MAIN MENU", "     1 PRACTICE  2 TIMED TEST  0 END"};
     rows.resize(23);
     rows.push_back(prompt);
     return screen(rows);
 }
 
 std::string sectionMenu() {
-    return screen({"", heading(), subheading(), "", "", "", "     FRAME 802 SECTION MENU",
-                   "     1-6 SECTION  0 MAIN MENU"});
+    return screen(
+        {"", heading(), subheading(), "", "", "", "     FRAME 802 SECTION MENU", "     1-6 SECTION  0 MAIN MENU"});
 }
 
 std::string resultsMenu() {
@@ -29,8 +29,8 @@ std::string resultsMenu() {
 }
 
 std::string reviewMenu() {
-    return screen({"", heading(), subheading(), "", "", "", "      FRAME 797 REVIEW MENU",
-                   "      1-6 SECTION  0 RESULTS MENU"});
+    return screen(
+        {"", heading(), subheading(), "", "", "", "      FRAME 797 REVIEW MENU", "      1-6 SECTION  0 RESULTS MENU"});
 }
 
 const std::string toResults = timedTest(noResponses());
@@ -108,8 +108,7 @@ TEST(Menus, ANumberOutOfRangeIsAnsweredOnThePromptLineAndAskedAgain) {
               "     FRAME 802 SECTION MENU");
     // Without a timed test there is no results menu to go to: 3 stays out of
     // range after a practice too.
-    EXPECT_EQ(playUntilWait(toSectionMenu + entry("1") + F4 + entry("0") + entry("3")).lastScreen(),
-              mainMenu(invalid));
+    EXPECT_EQ(playUntilWait(toSectionMenu + entry("1") + F4 + entry("0") + entry("3")).lastScreen(), mainMenu(invalid));
     // Ranges of the other menus.
     EXPECT_EQ(trimmed(screenLine(playUntilWait(toSectionMenu + entry("7")).lastScreen(), 23)),
               "7" + std::string(43, ' ') + "INVALID RESPONSE");
@@ -163,8 +162,7 @@ std::vector<Wait> everyKindOfWait() {
         {"review, the student's choice", review + entry("1"), 6, reviewMenu},
         {"review, Press ENTER", review + entry("1") + ENTER, 6, reviewMenu},
         {"review, a choice explanation", toResults + entry("3") + entry("2") + ENTER, 6, reviewMenu},
-        {"review, a second frame", toResults + entry("3") + entry("3") + repeat(ENTER, 6) + entry("X"), 6,
-         reviewMenu},
+        {"review, a second frame", toResults + entry("3") + entry("3") + repeat(ENTER, 6) + entry("X"), 6, reviewMenu},
         {"practice sheet", toSectionMenu + entry("1"), 6, sectionMenu},
         {"practice, after a wrong answer", toSectionMenu + entry("1") + wrongAtFirst, 6, sectionMenu},
         {"practice, a new response", toSectionMenu + entry("1") + wrongAtFirst + SPACE, 6, sectionMenu},

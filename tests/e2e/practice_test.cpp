@@ -14,8 +14,7 @@ std::string right(int section, int q) { return letter(fixture::keyLetter(section
 std::string wrong(int section, int q) { return letter(fixture::wrongLetter(section, q)); }
 
 const std::string kVerbalPrompt = "    Press ENTER or press a question number to jump to a different question.";
-const std::string kAnalyticalPrompt =
-    " Press ENTER to continue, or a question number to jump to a different question.";
+const std::string kAnalyticalPrompt = " Press ENTER to continue, or a question number to jump to a different question.";
 const std::string kQuantitativePrompt = "   Press ENTER or a new question number.";
 const std::string kWrongMessage = "          FRAME 792 WRONG";
 
@@ -75,11 +74,12 @@ TEST(Practice, TheSheetTakesOneLetterByTypingOrByThePointer) {
 // states the response; each kind of section has its own prompt after it.
 TEST(Practice, ARightAnswerGoesStraightToTheExplanation) {
     const Played verbal = playUntilWait(practise(1) + right(1, 1));
-    EXPECT_EQ(verbal.lastScreen(), screen({"", "     FRAME 1", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                           "     FRAME 6", "", "", "", "", "", "", kVerbalPrompt}));
+    EXPECT_EQ(verbal.lastScreen(), screen({"", "     FRAME 1", "", "", "", "", "", "", "",           "", "", "", "", "",
+                                           "", "     FRAME 6", "", "", "", "", "", "", kVerbalPrompt}));
     const Played analytical = playUntilWait(practise(2) + right(2, 1));
-    EXPECT_EQ(analytical.lastScreen(), screen({"", "", "   FRAME 600", "", "", "", "", "", "", "", "", "", "", "", "",
-                                               "", "", "", "", "", "", "", kAnalyticalPrompt}));
+    EXPECT_EQ(analytical.lastScreen(),
+              screen({"", "", "   FRAME 600",   "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                      "", "", kAnalyticalPrompt}));
     std::vector<std::string> rows(21);
     rows.push_back(" FRAME 251");
     rows.push_back("");
@@ -129,8 +129,7 @@ TEST(Practice, AfterTheExplanationTheNextOrATypedQuestionFollows) {
     // A quantitative section: the prompt of the graphics screen.
     const std::string quantitative = practise(6) + right(6, 1);
     EXPECT_EQ(sheetView(playUntilWait(quantitative + entry("30")).lastScreen()).number, "30");
-    EXPECT_EQ(trimmed(rowText(playUntilWait(quantitative + entry("31")).lastScreen(), 23, 0, 40)),
-              kQuantitativePrompt);
+    EXPECT_EQ(trimmed(rowText(playUntilWait(quantitative + entry("31")).lastScreen(), 23, 0, 40)), kQuantitativePrompt);
 }
 
 // The explanation of question q of a section, reached from the first sheet
@@ -147,14 +146,10 @@ TEST(Practice, F4InsideAnExplanationEndsThePracticeAtOnce) {
         int section, question;
         std::string keys;  // from the explanation's first wait
     } cases[] = {
-        {"III 7, its first frame", 3, 7, ""},
-        {"III 7, its second frame", 3, 7, entry("x")},
-        {"III 11, its first frame", 3, 11, ""},
-        {"III 21, the shared frame", 3, 21, ""},
-        {"VI 11, its second frame", 6, 11, ENTER},
-        {"VI 13, its first frame", 6, 13, ""},
-        {"II 2, the choice letter", 2, 2, ""},
-        {"V 7, the choice letter", 5, 7, ""},
+        {"III 7, its first frame", 3, 7, ""},      {"III 7, its second frame", 3, 7, entry("x")},
+        {"III 11, its first frame", 3, 11, ""},    {"III 21, the shared frame", 3, 21, ""},
+        {"VI 11, its second frame", 6, 11, ENTER}, {"VI 13, its first frame", 6, 13, ""},
+        {"II 2, the choice letter", 2, 2, ""},     {"V 7, the choice letter", 5, 7, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -206,8 +201,7 @@ TEST(Practice, TheLastQuestionLeadsToTheListOfThePracticeResponses) {
          "  Number correct: 1.       Number incorrect: 1.        Number omitted: 36."},
         // Analytical: question 1 right, 25 wrong then right again; its
         // choice explanation is left with ENTER.
-        {2, right(2, 1) + entry("25") + wrong(2, 25) + SPACE + right(2, 25) + ENTER + ENTER,
-         "Section II - Analytical",
+        {2, right(2, 1) + entry("25") + wrong(2, 25) + SPACE + right(2, 25) + ENTER + ENTER, "Section II - Analytical",
          std::string(1, fixture::keyLetter(2, 1)) + std::string(23, ' ') + fixture::keyLetter(2, 25),
          "  Number correct: 2.       Number incorrect: 0.        Number omitted: 23."},
         // Quantitative: question 1 right, 30 wrong and explained.

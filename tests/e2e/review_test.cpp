@@ -66,21 +66,41 @@ std::string withAt(std::string responses, int question, char letter) {
 TEST(Review, AVerbalQuestionShowsTheStudentsChoiceThenTheCorrectOne) {
     const std::string toReview = reviewOf(1, withAt(fixture::answerKey(1), 5, 'C')) + entry("1");
     const Played choice = playUntilWait(toReview);
-    EXPECT_EQ(choice.lastScreen(), screen({"", "     FRAME 25", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                           "     FRAME 28", "", "", "", "", "", "",
+    EXPECT_EQ(choice.lastScreen(), screen({"",
+                                           "     FRAME 25",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "     FRAME 28",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
+                                           "",
                                            std::string(40, ' ') + "Press ENTER for the correct response."}));
     const Played correct = playUntilWait(toReview + ENTER);
     const std::string statement = "    Your response was C." + std::string(26, ' ') + "Press ENTER.";
-    EXPECT_EQ(correct.lastScreen(), screen({"", "     FRAME 25", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                            "     FRAME 27", "", "", "", "", "", "", "", statement}));
+    EXPECT_EQ(correct.lastScreen(), screen({"", "     FRAME 25", "", "", "", "", "", "", "", "",       "", "", "", "",
+                                            "", "     FRAME 27", "", "", "", "", "", "", "", statement}));
     // After ENTER the review is done: every other answer was right.
     EXPECT_EQ(trimmed(screenLine(playUntilWait(toReview + ENTER + ENTER).lastScreen(), 6)), kReviewMenu);
 
     // The same question omitted: the correct choice only.
     const Played omitted = playUntilWait(reviewAt(1, 5));
     const std::string note = "    You omitted this item." + std::string(24, ' ') + "Press ENTER.";
-    EXPECT_EQ(omitted.lastScreen(), screen({"", "     FRAME 25", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                            "     FRAME 27", "", "", "", "", "", "", "", note}));
+    EXPECT_EQ(omitted.lastScreen(), screen({"", "     FRAME 25", "", "", "", "", "", "", "", "",  "", "", "", "",
+                                            "", "     FRAME 27", "", "", "", "", "", "", "", note}));
 }
 
 // Only wrong and omitted questions are reviewed, in order; the frames of
@@ -118,12 +138,12 @@ TEST(Review, EachAnalyticalSectionShowsTheExplanationFrameOfEveryQuestion) {
         std::vector<int> withChoices;
     } cases[] = {
         {2,
-         {600, 601, 606, 607, 608, 609, 614, 619, 624, 629, 634, 635, 636, 641, 646, 651, 656, 657, 662, 667, 672,
-          677, 682, 687, 688},
+         {600, 601, 606, 607, 608, 609, 614, 619, 624, 629, 634, 635, 636,
+          641, 646, 651, 656, 657, 662, 667, 672, 677, 682, 687, 688},
          {2, 6, 7, 8, 9, 10, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 25}},
         {5,
-         {700, 701, 702, 703, 704, 705, 706, 711, 716, 721, 722, 723, 728, 733, 738, 739, 740, 741, 742, 743, 744,
-          745, 750, 755, 760},
+         {700, 701, 702, 703, 704, 705, 706, 711, 716, 721, 722, 723, 728,
+          733, 738, 739, 740, 741, 742, 743, 744, 745, 750, 755, 760},
          {7, 8, 9, 12, 13, 14, 22, 23, 24, 25}},
     };
     for (const auto& c : cases) {
@@ -148,9 +168,8 @@ TEST(Review, AChoiceExplanationIsTheFrameOfTheNamedWrongLetter) {
         std::string named;
         int frame;  // shown at row 2, 0 for none
     } cases[] = {
-        {2, 9, "A", 625}, {2, 9, "B", 626}, {2, 9, "C", 627}, {2, 9, "d", 628}, {2, 9, "E", 0},
-        {2, 9, "", 0},    {2, 9, "X", 0},   {5, 25, "B", 761}, {5, 25, "C", 762}, {5, 25, "E", 764},
-        {5, 25, "A", 0},
+        {2, 9, "A", 625}, {2, 9, "B", 626},  {2, 9, "C", 627},  {2, 9, "d", 628},  {2, 9, "E", 0},  {2, 9, "", 0},
+        {2, 9, "X", 0},   {5, 25, "B", 761}, {5, 25, "C", 762}, {5, 25, "E", 764}, {5, 25, "A", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.section) + "/" + std::to_string(c.question) + " " + c.named);
@@ -249,9 +268,11 @@ TEST(Review, FiguresAreDrawnOverTheirFrames) {
         int section, question;
         std::string keys;
     } cases[] = {
-        {"review_III_13", 3, 13, ""}, {"review_III_28_second", 3, 28, ENTER}, {"review_VI_3", 6, 3, ""},
-        {"review_VI_7", 6, 7, ""},    {"review_VI_11", 6, 11, ""},          {"review_VI_14", 6, 14, ""},
-        {"review_VI_16", 6, 16, ""},  {"review_VI_18", 6, 18, ""},          {"review_VI_26", 6, 26, ""},
+        {"review_III_13", 3, 13, ""}, {"review_III_28_second", 3, 28, ENTER},
+        {"review_VI_3", 6, 3, ""},    {"review_VI_7", 6, 7, ""},
+        {"review_VI_11", 6, 11, ""},  {"review_VI_14", 6, 14, ""},
+        {"review_VI_16", 6, 16, ""},  {"review_VI_18", 6, 18, ""},
+        {"review_VI_26", 6, 26, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

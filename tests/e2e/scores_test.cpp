@@ -79,10 +79,27 @@ std::string scaledScores(const std::string& verbal, const std::string& quantitat
         text.resize(35, ' ');
         return text + scores;
     };
-    return screen({"", "", "", std::string(30, ' ') + "Scaled Score        Percentile Rank",
-                   std::string(30, ' ') + "------------        ---------------", "", "", line("Verbal", verbal), "",
-                   line("Quantitative", quantitative), "", line("Analytical", analytical), "", "", "", "", "", "", "",
-                   "", "     Press space bar to print, or press ENTER to continue."});
+    return screen({"",
+                   "",
+                   "",
+                   std::string(30, ' ') + "Scaled Score        Percentile Rank",
+                   std::string(30, ' ') + "------------        ---------------",
+                   "",
+                   "",
+                   line("Verbal", verbal),
+                   "",
+                   line("Quantitative", quantitative),
+                   "",
+                   line("Analytical", analytical),
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "",
+                   "     Press space bar to print, or press ENTER to continue."});
 }
 
 // Both values of a raw score, its scaled score at column 35 and its
@@ -99,8 +116,8 @@ TEST(Scores, TheScaledScoreScreenReadsTheConversionFramesByRawScore) {
     SectionResponses some = noResponses();
     some[1] = fixture::answerKey(1).substr(0, 10);  // verbal: 10 + 5
     some[4] = fixture::answerKey(4).substr(0, 5);
-    some[3] = fixture::answerKey(3).substr(0, 7);   // quantitative: 7 + 0
-    some[5] = fixture::answerKey(5);                // analytical: 0 + 25
+    some[3] = fixture::answerKey(3).substr(0, 7);  // quantitative: 7 + 0
+    some[5] = fixture::answerKey(5);               // analytical: 0 + 25
     struct Case {
         const char* name;
         SectionResponses responses;

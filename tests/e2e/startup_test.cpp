@@ -4,16 +4,16 @@
 // opened), the command line's errors, the course found with no BASE (also by
 // a build folder moved elsewhere), a folder as BASE, --booklet, and the line
 // that tells where printing went.
-#include <cerrno>
-#include <chrono>
-#include <csignal>
 #include <fcntl.h>
-#include <filesystem>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
 
 #include "tests/e2e/e2e_flows.h"
 #include "tests/e2e/e2e_test.h"
@@ -344,7 +344,8 @@ TEST(StartUp, APrinterNameTooLongForTheSystemIsSaidOnce) {
     const std::string base = fixtureCopy(dir.path());
     const std::string printScores = timedTest(noResponses()) + entry("1") + SPACE + SPACE;
     for (const std::string& printer : {dir.path() + "/" + std::string(300, 'p'), "/" + std::string(5000, 'p')}) {
-        const Ran ran = runWith({KV_PLAYER, "--host=headless", "--clock=virtual", "--printer=" + printer, base}, printScores);
+        const Ran ran =
+            runWith({KV_PLAYER, "--host=headless", "--clock=virtual", "--printer=" + printer, base}, printScores);
         EXPECT_EQ(ran.status, kStatusEndOfInput);
         EXPECT_EQ(ran.err.find("kvplay: the printer file name is too long for the system"), 0u) << ran.err;
         EXPECT_NE(ran.err.find("printing is off\n"), std::string::npos) << ran.err;
@@ -360,8 +361,16 @@ TEST(StartUp, ARunInTheTerminalThatPrintedSaysWhereItWent) {
     const std::string printer = dir.path() + "/printed.txt";
     // Esc and a digit are the function keys in a terminal: six times F4 hands
     // in the six sections; the list of scores is printed twice; Esc 0 is F10.
-    const std::string keys = entry("2") + repeat("\x1b" "4", 6) + entry("1") + SPACE + SPACE + "\x1b" "0";
-    const Ran ran = runOnTerminal({KV_PLAYER, "--host=terminal", "--clock=virtual", "--printer=" + printer, base}, keys);
+    const std::string keys = entry("2") +
+                             repeat(
+                                 "\x1b"
+                                 "4",
+                                 6) +
+                             entry("1") + SPACE + SPACE +
+                             "\x1b"
+                             "0";
+    const Ran ran =
+        runOnTerminal({KV_PLAYER, "--host=terminal", "--clock=virtual", "--printer=" + printer, base}, keys);
     if (ran.err.find("not part of this build") != std::string::npos) GTEST_SKIP() << ran.err;
     EXPECT_EQ(ran.status, kStatusF10) << ran.err;
     EXPECT_EQ(ran.err, "kvplay: printed 2 screens to " + printer + "\n");

@@ -36,13 +36,11 @@ const std::vector<std::vector<QuestionType>>& screensOfTypes() {
         {
             {"Of 14 Sentence Completion questions, you answered", 5, 60, join({range(1, 1, 7), range(4, 1, 7)})},
             {"Of 18 Analogies questions, you answered", 8, 50, join({range(1, 8, 16), range(4, 8, 16)})},
-            {"Of 22 Reading Comprehension questions, you answered", 11, 62,
-             join({range(1, 17, 27), range(4, 17, 27)})},
+            {"Of 22 Reading Comprehension questions, you answered", 11, 62, join({range(1, 17, 27), range(4, 17, 27)})},
             {"Of 22 Antonyms questions, you answered", 14, 49, join({range(1, 28, 38), range(4, 28, 38)})},
         },
         {
-            {"Of 30 Quantitative Comparison questions, you answered", 5, 64,
-             join({range(3, 1, 15), range(6, 1, 15)})},
+            {"Of 30 Quantitative Comparison questions, you answered", 5, 64, join({range(3, 1, 15), range(6, 1, 15)})},
             {"Of 20 Discrete Quantitative questions, you answered", 8, 62,
              join({range(3, 16, 20), range(3, 26, 30), range(6, 16, 20), range(6, 26, 30)})},
             {"Of 10 Data Interpretation questions, you answered", 11, 60, join({range(3, 21, 25), range(6, 21, 25)})},

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runtime/commands.h"
 #include "platform/clock.h"
+#include "runtime/commands.h"
 #include "support/test_support.h"
 
 using namespace kv;
@@ -22,15 +22,15 @@ TEST(Clock, DateTimeTextOnTheTwelveHourDial) {
         const char* text;
     } cases[] = {
         {at(2026, 12, 21, 15, 4, 5, 6), "Mon 21-Dec-26 - 03:04:05.06pm"},
-        {at(2026, 12, 22, 0, 30, 0, 0), "Tue 22-Dec-26 - 12:30:00.00am"},  // midnight hour
-        {at(2026, 12, 22, 12, 30, 0, 0), "Tue 22-Dec-26 - 12:30:00.00am"}, // noon stays am
+        {at(2026, 12, 22, 0, 30, 0, 0), "Tue 22-Dec-26 - 12:30:00.00am"},   // midnight hour
+        {at(2026, 12, 22, 12, 30, 0, 0), "Tue 22-Dec-26 - 12:30:00.00am"},  // noon stays am
         {at(2026, 12, 22, 13, 30, 0, 0), "Tue 22-Dec-26 - 01:30:00.00pm"},
-        {at(2005, 7, 4, 9, 8, 7, 99), "Mon 04-Jul- 5 - 09:08:07.99am"},    // year 2005 as blank and 5
+        {at(2005, 7, 4, 9, 8, 7, 99), "Mon 04-Jul- 5 - 09:08:07.99am"},  // year 2005 as blank and 5
         {at(2000, 2, 29, 23, 59, 59, 99), "Tue 29-Feb- 0 - 11:59:59.99pm"},
-        {at(2100, 3, 1, 1, 0, 0, 0), "Mon 01-Mar- 0 - 01:00:00.00am"},     // 2100 is no leap year
+        {at(2100, 3, 1, 1, 0, 0, 0), "Mon 01-Mar- 0 - 01:00:00.00am"},  // 2100 is no leap year
         {at(1980, 1, 1, 0, 0, 0, 0), "Tue 01-Jan-80 - 12:00:00.00am"},
-        {at(2071, 1, 1, 0, 0, 0, 0), "Thu 01-Jan-71 - 12:00:00.00am"},     // day count past 32767
-        {at(2026, 13, 1, 0, 0, 0, 0), "Fri 01-ill-26 - 12:00:00.00am"},    // month out of range
+        {at(2071, 1, 1, 0, 0, 0, 0), "Thu 01-Jan-71 - 12:00:00.00am"},   // day count past 32767
+        {at(2026, 13, 1, 0, 0, 0, 0), "Fri 01-ill-26 - 12:00:00.00am"},  // month out of range
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -97,10 +97,10 @@ TEST(Clock, DelaysEndOnTimeWhateverTheStart) {
         int hundredths;
         pc::DateTime end;
     } cases[] = {
-        {at(2026, 12, 21, 10, 0, 59, 90), 20, at(2026, 12, 21, 10, 1, 0, 10)},      // across a minute
-        {at(2026, 12, 21, 10, 59, 30, 0), 9000, at(2026, 12, 21, 11, 1, 0, 0)},     // more than a minute, across an hour
-        {at(2026, 12, 31, 23, 59, 59, 50), 100, at(2027, 1, 1, 0, 0, 0, 50)},       // across midnight and a year
-        {at(2026, 12, 21, 10, 0, 0, 0), 32767, at(2026, 12, 21, 10, 5, 27, 67)},    // the longest WAIT
+        {at(2026, 12, 21, 10, 0, 59, 90), 20, at(2026, 12, 21, 10, 1, 0, 10)},    // across a minute
+        {at(2026, 12, 21, 10, 59, 30, 0), 9000, at(2026, 12, 21, 11, 1, 0, 0)},   // more than a minute, across an hour
+        {at(2026, 12, 31, 23, 59, 59, 50), 100, at(2027, 1, 1, 0, 0, 0, 50)},     // across midnight and a year
+        {at(2026, 12, 21, 10, 0, 0, 0), 32767, at(2026, 12, 21, 10, 5, 27, 67)},  // the longest WAIT
         {at(2026, 12, 21, 10, 0, 0, 0), 0, at(2026, 12, 21, 10, 0, 0, 0)},
         {at(2026, 12, 21, 10, 0, 0, 0), -5, at(2026, 12, 21, 10, 0, 0, 0)},
     };

@@ -23,7 +23,7 @@ struct Case {
 };
 
 class Iftest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kvtest::freshRunTime();
         DCLNUM(100, "-32000,32000,X,SECT,ITEM,INTANS,QUEST,REMAIN,BEEPED,N");
@@ -58,12 +58,18 @@ TEST_F(Iftest, LabelIsSkippedInEveryModeButTwo) {
 
 TEST_F(Iftest, ComparesNumbersSigned) {
     expectAll(2, {
-                     {"3,=,3", 1}, {"3,=,4", 0},
-                     {"4,>,3", 1}, {"3,>,3", 0},
-                     {"3,<,4", 1}, {"4,<,3", 0},
-                     {"3,>=,3", 1}, {"2,>=,3", 0},
-                     {"3,<=,3", 1}, {"4,<=,3", 0},
-                     {"3,!=,4", 1}, {"3,!=,3", 0},
+                     {"3,=,3", 1},
+                     {"3,=,4", 0},
+                     {"4,>,3", 1},
+                     {"3,>,3", 0},
+                     {"3,<,4", 1},
+                     {"4,<,3", 0},
+                     {"3,>=,3", 1},
+                     {"2,>=,3", 0},
+                     {"3,<=,3", 1},
+                     {"4,<=,3", 0},
+                     {"3,!=,4", 1},
+                     {"3,!=,3", 0},
                      {"-5,<,3", 1},
                      {"2147483647,>,-2147483648", 1},
                      {"5,=,05", 1},
@@ -75,13 +81,13 @@ TEST_F(Iftest, ComparesTextsByUnsignedBytes) {
                      {"\"AB\",<,\"ABC\"", 1},  // a prefix is the smaller
                      {"\"ABC\",>,\"AB\"", 1},
                      {"\"a\",>,\"B\"", 1},
-                     {"\"a\",=,\"A\"", 0},     // case matters
+                     {"\"a\",=,\"A\"", 0},  // case matters
                      {"\"\xC8\",>,\"z\"", 1},
                      {"\" \",!=,\"\"", 1},
                      {"\"B\",>=,\"B\"", 1},
                      {"\"A\",<=,\"B\"", 1},
                      {"\"B\",<=,\"A\"", 0},
-                     {"\"10\",<,\"9\"", 1},    // texts, not numbers
+                     {"\"10\",<,\"9\"", 1},  // texts, not numbers
                      {"\"a,b\",=,\"a,b\"", 1},
                  });
 }
@@ -139,8 +145,8 @@ TEST_F(Iftest, CombinesLeftToRightWithoutPrecedence) {
     expectAll(2, {
                      {"1,=,1,|,1,=,2,&,1,=,2", 0},  // ((1 or 0) and 0)
                      {"1,=,2,&,1,=,2,|,1,=,1", 1},
-                     {"1,=,2,||,1,=,1", 1},         // the connector's first character
-                     {"1,=,1,and,1,=,2", 0},        // anything but | joins with and
+                     {"1,=,2,||,1,=,1", 1},   // the connector's first character
+                     {"1,=,1,and,1,=,2", 0},  // anything but | joins with and
                      {"1,=,2,+,1,=,1", 0},
                  });
     EXPECT_EQ(IFTEST(0, "LBL,1,=,2,|,1,=,1"), 1);
@@ -176,10 +182,10 @@ TEST_F(Iftest, LeftOperandDecidesTheKindOfComparison) {
     setNumber("X", 12);
     setNumber("N", -45);
     expectAll(2, {
-                     {"S,=,5", 1},         // a number compares as written
+                     {"S,=,5", 1},  // a number compares as written
                      {"S,=,05", 0},
-                     {"S,<,10", 0},        // "5" is above "10" as text
-                     {"X,=,\"12\"", 1},    // a text compares as the number it spells
+                     {"S,<,10", 0},      // "5" is above "10" as text
+                     {"X,=,\"12\"", 1},  // a text compares as the number it spells
                      {"X,=,\"12abc\"", 1},
                      {"X,>,\"9\"", 1},
                      {"\"12\",=,12", 1},

@@ -43,20 +43,20 @@ TEST(Comput, EvaluatesPostfixExpressions) {
         {"Y,0,7,-,2,/", "Y", -3},  // the quotient is truncated toward zero
         {"Y,0,7,-,2,%", "Y", -1},  // the remainder has the sign of the dividend
         {"Y,7,0,2,-,%", "Y", 1},
-        {"Y,1,2,3", "Y", 3},       // the top of the stack
+        {"Y,1,2,3", "Y", 3},  // the top of the stack
         {"Y,12AB,1,+", "Y", 13},
         {"Y,A[1],2,*", "Y", 42},
         {"Y,A[N],2,*", "Y", 44},
-        {"Y,7,3,-x", "Y", 4},      // the first character alone decides
-        {"Y,-5", "Y", 0},          // an operator, not a negative number
-        {"Y,5,-", "Y", -5},        // an empty stack pops 0
+        {"Y,7,3,-x", "Y", 4},  // the first character alone decides
+        {"Y,-5", "Y", 0},      // an operator, not a negative number
+        {"Y,5,-", "Y", -5},    // an empty stack pops 0
         {"Y,+", "Y", 0},
-        {"Y", "Y", 0},             // an empty expression
-        {"Y,S,1,+", "Y", 1},       // a string variable counts 0
+        {"Y", "Y", 0},        // an empty expression
+        {"Y,S,1,+", "Y", 1},  // a string variable counts 0
         {"A[2],5,5,*", "A[2]", 25},
         {"BIG,2147483647,1,+", "BIG", INT32_MIN},  // arithmetic wraps
         {"BIG,0,2147483647,-,1,-,1,-", "BIG", INT32_MAX},
-        {"BIG,65536,65537,*", "BIG", 65536},        // the low 32 bits of the product
+        {"BIG,65536,65537,*", "BIG", 65536},  // the low 32 bits of the product
         {"BIG,0,2147483647,-,1,-,0,1,-,/", "BIG", INT32_MIN},
         {"BIG,0,2147483647,-,1,-,0,1,-,%", "BIG", 0},
     };

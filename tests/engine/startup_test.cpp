@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 
-#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "platform/files.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "screen/screen_state.h"
 #include "support/test_support.h"
 
@@ -175,8 +175,8 @@ TEST(StartUp, EverySettingIsTakenFromItsBytes) {
     EXPECT_EQ(settings.keyMode, 'L');
     EXPECT_EQ(settings.scanCodeTwelve, 73);
     EXPECT_EQ(settings.scanCodeEleven, 81);
-    const std::int16_t border[] = {settings.borderTopLeft,    settings.borderHorizontal, settings.borderTopRight,
-                                   settings.borderVertical,   settings.borderBottomLeft, settings.borderBottomRight};
+    const std::int16_t border[] = {settings.borderTopLeft,  settings.borderHorizontal, settings.borderTopRight,
+                                   settings.borderVertical, settings.borderBottomLeft, settings.borderBottomRight};
     const std::int16_t expected[] = {201, 205, 187, 186, 200, 188};
     EXPECT_TRUE(std::equal(std::begin(border), std::end(border), std::begin(expected)));
     EXPECT_EQ(settings.flushKeys, 'N');
@@ -189,34 +189,37 @@ TEST(StartUp, ShortAndLongSettingsFiles) {
     kvtest::freshRunTime();
     Course shortCourse(kvtest::settingsRecord().substr(0, 20));
     kvtest::writeFrameFiles(shortCourse.base, {"two words"}, ' ');
-    EXPECT_EQ(runStartUp(shortCourse.base, [] {
-                  EXPECT_EQ(settings.keyMode, ' ');
-                  EXPECT_EQ(settings.frameTerminator, ' ');
-                  EXPECT_EQ(settings.borderTopLeft, 0);
-                  readFrame(0);
-                  EXPECT_STREQ(FrameBuffer, "two");
-                  ENDRUN("1");
-              }),
+    EXPECT_EQ(runStartUp(shortCourse.base,
+                         [] {
+                             EXPECT_EQ(settings.keyMode, ' ');
+                             EXPECT_EQ(settings.frameTerminator, ' ');
+                             EXPECT_EQ(settings.borderTopLeft, 0);
+                             readFrame(0);
+                             EXPECT_STREQ(FrameBuffer, "two");
+                             ENDRUN("1");
+                         }),
               1);
 
     // Bytes past the record are not read; an empty file is all blanks.
     Course longCourse(kvtest::settingsRecord('@') + "trailing bytes");
-    EXPECT_EQ(runStartUp(longCourse.base, [] {
-                  EXPECT_EQ(settings.frameTerminator, '@');
-                  ENDRUN("1");
-              }),
+    EXPECT_EQ(runStartUp(longCourse.base,
+                         [] {
+                             EXPECT_EQ(settings.frameTerminator, '@');
+                             ENDRUN("1");
+                         }),
               1);
     Course emptyCourse("");
-    EXPECT_EQ(runStartUp(emptyCourse.base, [] {
-                  EXPECT_EQ(settings.displayType, ' ');
-                  ENDRUN("1");
-              }),
+    EXPECT_EQ(runStartUp(emptyCourse.base,
+                         [] {
+                             EXPECT_EQ(settings.displayType, ' ');
+                             ENDRUN("1");
+                         }),
               1);
 }
 
 // Standard error (file descriptor 2) into a file for the life of the object.
 class CapturedStandardError {
-public:
+  public:
     CapturedStandardError() : path_(kvtest::makeTempDirectory() + "/stderr") {
         std::fflush(stderr);
         saved_ = ::dup(2);
@@ -230,7 +233,7 @@ public:
         return kvtest::readFileText(path_);
     }
 
-private:
+  private:
     void restore() {
         if (saved_ < 0) return;
         ::dup2(saved_, 2);
@@ -261,14 +264,15 @@ TEST(StartUp, ThePrintStreamGoesToThePrinterOrToAFileBesideTheCourseOnItsFirstWr
         static std::string file;
         file = course.base + ".PRT";
         kvtest::writeFile(file, "old contents");
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {
-                      EXPECT_TRUE(printStreamNamed());
-                      EXPECT_EQ(printStream(), -1);
-                      EXPECT_EQ(kvtest::readFileText(file), "old contents");  // not yet replaced
-                      EXPECT_EQ(writeToPrintStream("page 1\f"), "written");
-                      EXPECT_GE(printStream(), 0);
-                      EXPECT_EQ(writeToPrintStream("page 2\f"), "written");
-                  }),
+        EXPECT_EQ(kvtest::runAsCourse(course.base,
+                                      [] {
+                                          EXPECT_TRUE(printStreamNamed());
+                                          EXPECT_EQ(printStream(), -1);
+                                          EXPECT_EQ(kvtest::readFileText(file), "old contents");  // not yet replaced
+                                          EXPECT_EQ(writeToPrintStream("page 1\f"), "written");
+                                          EXPECT_GE(printStream(), 0);
+                                          EXPECT_EQ(writeToPrintStream("page 2\f"), "written");
+                                      }),
                   1);
         EXPECT_EQ(kvtest::readFileText(file), "page 1\fpage 2\f");
         EXPECT_EQ(printStream(), -1);  // closed by ENDRUN
@@ -332,37 +336,33 @@ TEST(StartUp, APrintTargetThatCouldHarmTheCourseIsRefused) {
         {"a path", "/..", nullptr, nullptr, notExtension},
         {"a dot", "T.X", nullptr, nullptr, notExtension},
         {"a wildcard", "T*X", nullptr, nullptr, notExtension},
-        {"a symbolic link out of the folder",
-         "TXT",
+        {"a symbolic link out of the folder", "TXT",
          [](const std::string& base) {
              kvtest::writeFile(outside(base), "keep");
              ::symlink(outside(base).c_str(), (base + ".TXT").c_str());
          },
          nullptr, "a symbolic link"},
-        {"a symbolic link that appears during the run",
-         "TXT", [](const std::string& base) { kvtest::writeFile(outside(base), "keep"); },
-         [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); },
+        {"a symbolic link that appears during the run", "TXT",
+         [](const std::string& base) { kvtest::writeFile(outside(base), "keep"); },
+         [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); }, "a symbolic link"},
+        {"a dangling symbolic link", "TXT",
+         [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); }, nullptr,
          "a symbolic link"},
-        {"a dangling symbolic link",
-         "TXT", [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); }, nullptr,
-         "a symbolic link"},
-        {"a hard link",
-         "TXT",
+        {"a hard link", "TXT",
          [](const std::string& base) {
              kvtest::writeFile(outside(base), "keep");
              ::link(outside(base).c_str(), (base + ".TXT").c_str());
          },
          nullptr, "a file with other names"},
-        {"a hard link to the frame file",
-         "TXT", [](const std::string& base) { ::link((base + ".FRM").c_str(), (base + ".TXT").c_str()); }, nullptr,
+        {"a hard link to the frame file", "TXT",
+         [](const std::string& base) { ::link((base + ".FRM").c_str(), (base + ".TXT").c_str()); }, nullptr,
          "a file the course reads"},
         {"a directory", "TXT", [](const std::string& base) { ::mkdir((base + ".TXT").c_str(), 0755); }, nullptr,
          "not a regular file"},
         {"a pipe", "TXT", [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); }, nullptr,
          "not a regular file"},
-        {"a pipe that appears during the run",
-         "TXT", nullptr, [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); },
-         "not a regular file"},
+        {"a pipe that appears during the run", "TXT", nullptr,
+         [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); }, "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,14 +376,15 @@ TEST(StartUp, APrintTargetThatCouldHarmTheCourseIsRefused) {
         current = &c;
         base = course.base;
         CapturedStandardError captured;
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {
-                      if (current->meanwhile != nullptr) current->meanwhile(base);
-                      EXPECT_EQ(writeToPrintStream("page\f"), "no stream");
-                      EXPECT_FALSE(printStreamNamed());
-                      EXPECT_EQ(writeToPrintStream("page\f"), "no stream");  // and it stays off
-                      readFrame(0);
-                      EXPECT_STREQ(FrameBuffer, "hello");
-                  }),
+        EXPECT_EQ(kvtest::runAsCourse(course.base,
+                                      [] {
+                                          if (current->meanwhile != nullptr) current->meanwhile(base);
+                                          EXPECT_EQ(writeToPrintStream("page\f"), "no stream");
+                                          EXPECT_FALSE(printStreamNamed());
+                                          EXPECT_EQ(writeToPrintStream("page\f"), "no stream");  // and it stays off
+                                          readFrame(0);
+                                          EXPECT_STREQ(FrameBuffer, "hello");
+                                      }),
                   1);
         const std::string warning = captured.text();
         EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
@@ -432,10 +433,11 @@ TEST(StartUp, NoStreamOpensOnAFileTheRunHasRead) {
         Course course(kvtest::settingsRecord('\x1a', "DAT"));
         kvtest::writeFile(course.base + ".DAT", "a picture's bytes");
         CapturedStandardError captured;
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {
-                      PICTUR("\"B:COURSE.DAT\",M");
-                      EXPECT_EQ(writeToPrintStream("page\f"), "no stream");
-                  }),
+        EXPECT_EQ(kvtest::runAsCourse(course.base,
+                                      [] {
+                                          PICTUR("\"B:COURSE.DAT\",M");
+                                          EXPECT_EQ(writeToPrintStream("page\f"), "no stream");
+                                      }),
                   1);
         EXPECT_EQ(kvtest::readFileText(course.base + ".DAT"), "a picture's bytes");
         const std::string warning = captured.text();
@@ -446,8 +448,7 @@ TEST(StartUp, NoStreamOpensOnAFileTheRunHasRead) {
         const std::string frames = kvtest::readFileText(course.base + ".FRM");
         pc::setPrinterPath((course.base + ".FRM").c_str());
         CapturedStandardError captured;
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("page\f"), "no stream"); }),
-                  1);
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("page\f"), "no stream"); }), 1);
         pc::setPrinterPath(nullptr);
         EXPECT_EQ(kvtest::readFileText(course.base + ".FRM"), frames);
         EXPECT_NE(captured.text().find(": a file the course reads\n"), std::string::npos);
@@ -469,7 +470,7 @@ void statementSequence() {
     OVLSTR("TEMPAR,S,ITEM");
     COMPUT("REMAIN,1800,ITEM,100,*,-,60,/,1,+");
     if (IFTEST(2, "S,=,KEY,&,REMAIN,=,26,&,TEMPAR,=,NULL")) INCNUM("X");  // TEMPAR's first byte is still NUL
-    COMPUT("X,32001");  // out of range: a message, X unchanged
+    COMPUT("X,32001");                                                    // out of range: a message, X unchanged
     GETFRM("S,[1]1");
     SUBSTR("KEY,TEMPAR,3,3");
     if (IFTEST(2, "S,=,\"250\",&,X,=,1,&,KEY,=,\"C\"")) ENDRUN("1");

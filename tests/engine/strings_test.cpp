@@ -30,7 +30,7 @@ void fillSlot(const char* name, const std::string& bytes) {
 
 // PREV, FOUR and NEXT are neighbours in the pool, in that order.
 class StringCommands : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kvtest::freshRunTime();
         DCLSTR(100, 2000, "4,PREV,FOUR,NEXT");
@@ -105,14 +105,12 @@ TEST_F(StringCommands, SubstrCopiesAPositionRange) {
         const char* text;
     };
     const Case cases[] = {
-        {"S,TEMPAR,ITEM,ITEM", "E"},
-        {"S,TEMPAR,2,4", "BCD"},
-        {"S,TEMPAR,6,10", "FGH"},       // the source's text ends first
-        {"S,TEMPAR,1,10", "ABCDEFGH"},  // a range of exactly the maximum
-        {"S,TEMPAR,65538,65539", "BC"}, // positions are 16-bit
-        {"S,TEMPAR,0,3", ""},           // position 0 lies outside the slot
-        {"S,TEMPAR,-5,3", ""},
-        {"S,TEMPAR,201,205", ""},
+        {"S,TEMPAR,ITEM,ITEM", "E"},    {"S,TEMPAR,2,4", "BCD"},
+        {"S,TEMPAR,6,10", "FGH"},        // the source's text ends first
+        {"S,TEMPAR,1,10", "ABCDEFGH"},   // a range of exactly the maximum
+        {"S,TEMPAR,65538,65539", "BC"},  // positions are 16-bit
+        {"S,TEMPAR,0,3", ""},            // position 0 lies outside the slot
+        {"S,TEMPAR,-5,3", ""},          {"S,TEMPAR,201,205", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.operands);

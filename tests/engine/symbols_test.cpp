@@ -26,8 +26,8 @@ TEST(Dclnum, DeclaresPlainVariables) {
     kvtest::freshRunTime();
     DCLNUM(100, "-32000,32000,GRFROW,GRFCOL,SW3,SW6,ROW,COL,X,JUMP,REMAIN,MAXITM,KEYFRA,C");
     EXPECT_EQ(kvtest::takeOutput(), "");
-    const char* names[] = {"GRFROW", "GRFCOL", "SW3", "SW6", "ROW", "COL",
-                           "X", "JUMP", "REMAIN", "MAXITM", "KEYFRA", "C"};
+    const char* names[] = {"GRFROW", "GRFCOL", "SW3",    "SW6",    "ROW",    "COL",
+                           "X",      "JUMP",   "REMAIN", "MAXITM", "KEYFRA", "C"};
     ASSERT_EQ(symbolCount, 12);
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(names[i]);
@@ -221,7 +221,7 @@ TEST(Dclstr, NegativeLengthRefusesEveryElement) {
 
 // P = 0, A[3] = 1..3, N = 4, M = 5, W = 6, A[1] holds 2, N 1, M 65538, W 65535.
 class References : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kvtest::freshRunTime();
         DCLNUM(100, "-2147483648,2147483647,P,A[3],N,M,W");
@@ -248,10 +248,10 @@ TEST_F(References, ResolveToTheirElement) {
         {"A[1", 2},
         {"A[", 1},
         {"A[N]", 2},
-        {"A[M]", 3},        // the low 16 bits of 65538
-        {"A[A[1]]", 3},     // a subscript variable with a subscript of its own
+        {"A[M]", 3},     // the low 16 bits of 65538
+        {"A[A[1]]", 3},  // a subscript variable with a subscript of its own
         {"A[A[N]]", 3},
-        {"N[0][5]", 4},     // only the first bracket counts
+        {"N[0][5]", 4},                           // only the first bracket counts
         {"A[" + std::string(25, '0') + "1]", 2},  // 29 characters
     };
     for (const Case& c : cases) {
@@ -266,7 +266,7 @@ TEST_F(References, OutsideTheElementsNameNothingSilently) {
         "A[3]",
         "A[-1]",
         "P[1]",
-        "A[W]",  // the low 16 bits of 65535 are -1
+        "A[W]",                              // the low 16 bits of 65535 are -1
         "A[" + std::string(26, '0') + "1]",  // 30 characters
         std::string(30, 'Z'),
     };

@@ -42,8 +42,7 @@ TEST(SetOperands, SplitsAtCommasOutsideQuotes) {
     };
     const Case cases[] = {
         {"MAN500,X,=,0", {"MAN500", "X", "=", "0"}},
-        {"TITLE,\"SECTION I -- VERBAL        (PG. 68-73)\"",
-         {"TITLE", "\"SECTION I -- VERBAL        (PG. 68-73)\""}},
+        {"TITLE,\"SECTION I -- VERBAL        (PG. 68-73)\"", {"TITLE", "\"SECTION I -- VERBAL        (PG. 68-73)\""}},
         {"DUMMY,\"Number correct: \",DUM3", {"DUMMY", "\"Number correct: \"", "DUM3"}},
         {"S,\"a,b\"", {"S", "\"a,b\""}},
         {"\"a\",\"b,c\",d", {"\"a\"", "\"b,c\"", "d"}},
@@ -141,7 +140,9 @@ TEST(TokenValue, ConvertsNumbersAndReadsVariables) {
         {"************", 0, 0},
         {"\"5\"", 0, 0},  // a quoted text counts as a number without digits
         {",1", 0, 0},     // an empty token
-        {"\xC8" "5", 0, 0},
+        {"\xC8"
+         "5",
+         0, 0},
         {"2147483647", 0, 2147483647},
         {"2147483648", 0, INT32_MIN},  // wraps
         {"4294967301", 0, 5},
@@ -193,8 +194,8 @@ TEST(TokenString, QuotedTextsAndStringVariables) {
         {"\"abc", 0, 255, "ab"},  // the last character is taken for the closing quote
         {"S", 0, 255, "hello"},
         {"S[0]", 0, 255, "hello"},
-        {"X", 0, 255, ""},       // a numeric variable has no text
-        {"S,T", 4, 255, ""},     // absent token
+        {"X", 0, 255, ""},    // a numeric variable has no text
+        {"S,T", 4, 255, ""},  // absent token
         {"\"abcdef\"", 0, 4, "abc"},
         {"S", 0, 3, "he"},
         {"S", 0, 1, ""},

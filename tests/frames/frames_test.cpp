@@ -10,7 +10,7 @@ using namespace kv;
 namespace {
 
 class Frames : public ::testing::Test {
-protected:
+  protected:
     std::string base;
     void SetUp() override {
         kvtest::freshRunTime();
@@ -46,9 +46,9 @@ TEST_F(Frames, MissingFramesReportAndLeaveTheBufferAlone) {
         std::int32_t number;
         const char* message;
     } cases[] = {
-        {1, "\nERROR, FRAME 1 NOT FOUND"},         // -1 entry
-        {2, "\nERROR, FRAME 2 NOT FOUND"},         // beyond the end of the index
-        {-3, "\nERROR, FRAME -3 NOT FOUND"},       // no entry before frame 0
+        {1, "\nERROR, FRAME 1 NOT FOUND"},                  // -1 entry
+        {2, "\nERROR, FRAME 2 NOT FOUND"},                  // beyond the end of the index
+        {-3, "\nERROR, FRAME -3 NOT FOUND"},                // no entry before frame 0
         {400000000, "\nERROR, FRAME 400000000 NOT FOUND"},  // 9 x N past 32 bits
     };
     for (const auto& c : cases) {
@@ -67,15 +67,14 @@ TEST_F(Frames, IndexEntriesAreDecimalTextInSevenBytes) {
         const char* entry;
         const char* text;  // nullptr: not found
     } cases[] = {
-        {"      4\r\n", "defg"},   // right-aligned
-        {"0000004\r\n", "defg"},   // zero-padded
-        {"4      \r\n", "defg"},   // left-aligned
-        {"\t    +4\r\n", "defg"},  // tab and sign
-        {"     -1\r\n", nullptr},
-        {"     -4\r\n", nullptr},  // negative but not -1
-        {"       \r\n", nullptr},  // blanks
-        {"abcdefg\r\n", nullptr},  // letters
-        {"   4", nullptr},         // too few bytes for an entry
+        {"      4\r\n", "defg"},                             // right-aligned
+        {"0000004\r\n", "defg"},                             // zero-padded
+        {"4      \r\n", "defg"},                             // left-aligned
+        {"\t    +4\r\n", "defg"},                            // tab and sign
+        {"     -1\r\n", nullptr}, {"     -4\r\n", nullptr},  // negative but not -1
+        {"       \r\n", nullptr},                            // blanks
+        {"abcdefg\r\n", nullptr},                            // letters
+        {"   4", nullptr},                                   // too few bytes for an entry
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -113,9 +112,9 @@ TEST_F(Frames, FramePartsAreCutOutBetweenAtSigns) {
         const char* item;
         const char* part;
     } cases[] = {
-        {"[0]0", "A"},      {"[1]0", "B"},         {"[2]0", ""},      {"[-1]0", ""},
-        {"[0]1", "first"},  {"[1]1", "second"},    {"[2]1", "third"},  // runs to the end
-        {"[N]0", "A"},      {"[1]F", "second"},
+        {"[0]0", "A"},     {"[1]0", "B"},      {"[2]0", ""},      {"[-1]0", ""},
+        {"[0]1", "first"}, {"[1]1", "second"}, {"[2]1", "third"},  // runs to the end
+        {"[N]0", "A"},     {"[1]F", "second"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -136,7 +135,7 @@ TEST_F(Frames, GetfrmCopiesFramesAndPartsIntoStringVariables) {
     GETFRM("KEYSTR,0");
     EXPECT_EQ(text("KEYSTR"), "KEYSMORE");  // line ends dropped
     GETFRM("DUM2,0");
-    EXPECT_EQ(text("DUM2"), "KEYS");        // cut at the variable's length
+    EXPECT_EQ(text("DUM2"), "KEYS");  // cut at the variable's length
 
     SETNUM("1,KEYFRA");
     GETFRM("KEYSTR,KEYFRA");

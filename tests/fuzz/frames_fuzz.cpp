@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/commands.h"
 #include "fuzz_host.h"
 #include "platform/files.h"
+#include "runtime/commands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     kvfuzz::freshRunTime();

@@ -1,16 +1,16 @@
 #include "fuzz_host.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
-#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "frames/frames.h"
 #include "graphics/pictures.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "screen/screen_state.h"
 #include "tests/support/course_variables.h"
 

@@ -16,7 +16,7 @@ struct ProgramEnded {
 };
 
 class FuzzHost final : public pc::Host {
-public:
+  public:
     void writeOutput(const char*, std::size_t) override {}
     void present() override {}
     void sleep(int) override {}

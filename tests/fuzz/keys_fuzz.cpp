@@ -3,19 +3,19 @@
 // printed from the score and strengths screens go to a printer file of the
 // harness's own, emptied for every input; the course's files must come out of
 // every run as they went in.
+#include <sys/stat.h>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
 
 #include "course/course.h"
-#include "runtime/startup.h"
 #include "fuzz_host.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "runtime/startup.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz_host.h"
 #include "runtime/commands.h"
 #include "runtime/startup.h"
-#include "fuzz_host.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -36,10 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kvfuzz::freshRunTime();
     kvfuzz::writeFile(kvfuzz::scratchDirectory() + "/FUZZ.PIC", data, size);
     static const char* const kStatements[] = {
-        "\"B:FUZZ.PIC\",C",     "\"B:FUZZ.PIC\",C,F", "\"B:FUZZ.PIC\",X,F", "\"B:FUZZ.PIC\",X",
-        "\"B:FUZZ.PIC\",V",     "\"B:FUZZ.PIC\",E",   "\"B:FUZZ.PIC\",e",   "\"B:FUZZ.PIC\",M,100",
-        "\"B:FUZZ.PIC\",M,16000", "\"B:FUZZ.PIC\",W,2,10,3,11", "\"B:FUZZ.PIC\",W,0,0,24,79",
-        "\"B:FUZZ.PIC\",W,-5,-5,40,200",
+        "\"B:FUZZ.PIC\",C",           "\"B:FUZZ.PIC\",C,F",         "\"B:FUZZ.PIC\",X,F",
+        "\"B:FUZZ.PIC\",X",           "\"B:FUZZ.PIC\",V",           "\"B:FUZZ.PIC\",E",
+        "\"B:FUZZ.PIC\",e",           "\"B:FUZZ.PIC\",M,100",       "\"B:FUZZ.PIC\",M,16000",
+        "\"B:FUZZ.PIC\",W,2,10,3,11", "\"B:FUZZ.PIC\",W,0,0,24,79", "\"B:FUZZ.PIC\",W,-5,-5,40,200",
     };
     for (const char* mode : {"3", "4", "6", "13", "16"}) {
         kv::SCREEN(mode);

@@ -10,10 +10,10 @@
 #include <iterator>
 #include <string>
 
-#include "runtime/commands.h"
 #include "fuzz_host.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "runtime/commands.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ void removePrintedFiles(const std::string& directory) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
         const std::string name = entry.path().filename().string();
-        if (name != "SET.CFG" && name != "SET.FRM" && name != "SET.IND") std::filesystem::remove_all(entry.path(), error);
+        if (name != "SET.CFG" && name != "SET.FRM" && name != "SET.IND")
+            std::filesystem::remove_all(entry.path(), error);
     }
 }
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/commands.h"
 #include "fuzz_host.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "screen/screen_state.h"
 
 namespace {
@@ -23,11 +23,11 @@ void dclnum(const char* operands) { kv::DCLNUM(100, operands); }
 void dclstr(const char* operands) { kv::DCLSTR(100, 2000, operands); }
 
 const Command kCommands[] = {
-    kv::COMPUT, kv::SETNUM, kv::INCNUM, kv::DECNUM, kv::STRNUM, kv::NUMSTR, kv::SETSTR, kv::SUBSTR, kv::OVLSTR,
-    kv::GETTIM, kv::ELAPSE, kv::WAIT,   kv::GETFRM, kv::DISPLY, kv::SCREEN, kv::BKGRND, kv::CLRSCR, kv::WINDOW,
-    kv::LINE,   kv::RECTNG, kv::TRIANG, kv::CIRCLE, kv::FILL,   kv::CLRFIL, kv::TXTBOX, kv::UNDLIN, kv::RADICL,
-    kv::GLYPH,  kv::PICTUR, kv::FUNKEY, inpkey,     inpnum,     inpstr,     iftest,     iftestLabelled,
-    dclnum,     dclstr,
+    kv::COMPUT, kv::SETNUM, kv::INCNUM,     kv::DECNUM, kv::STRNUM, kv::NUMSTR, kv::SETSTR, kv::SUBSTR,
+    kv::OVLSTR, kv::GETTIM, kv::ELAPSE,     kv::WAIT,   kv::GETFRM, kv::DISPLY, kv::SCREEN, kv::BKGRND,
+    kv::CLRSCR, kv::WINDOW, kv::LINE,       kv::RECTNG, kv::TRIANG, kv::CIRCLE, kv::FILL,   kv::CLRFIL,
+    kv::TXTBOX, kv::UNDLIN, kv::RADICL,     kv::GLYPH,  kv::PICTUR, kv::FUNKEY, inpkey,     inpnum,
+    inpstr,     iftest,     iftestLabelled, dclnum,     dclstr,
 };
 constexpr std::size_t kCommandCount = sizeof kCommands / sizeof kCommands[0];
 
@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (at < size) {
         const std::uint8_t which = data[at++];
         std::size_t length = 0;
-        while (at < size && data[at] != '\n' && length < sizeof operand - 1) operand[length++] = static_cast<char>(data[at++]);
+        while (at < size && data[at] != '\n' && length < sizeof operand - 1)
+            operand[length++] = static_cast<char>(data[at++]);
         if (at < size && data[at] == '\n') ++at;
         operand[length] = '\0';
         try {

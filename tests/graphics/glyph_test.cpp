@@ -40,9 +40,7 @@ std::set<Dot> litDots() {
     return dots;
 }
 
-std::vector<std::uint8_t> screenBytes() {
-    return {pc::cgaMemory(), pc::cgaMemory() + pc::kCgaMemoryBytes};
-}
+std::vector<std::uint8_t> screenBytes() { return {pc::cgaMemory(), pc::cgaMemory() + pc::kCgaMemoryBytes}; }
 
 bool screenIsBlank() {
     const std::vector<std::uint8_t> bytes = screenBytes();
@@ -62,8 +60,7 @@ std::vector<std::uint8_t> bytesOf(const std::string& operands) {
 }
 
 std::string glyphAt(int code, int y, int x, int colour) {
-    return std::to_string(code) + "," + std::to_string(y) + "," + std::to_string(x) + ",X," +
-           std::to_string(colour);
+    return std::to_string(code) + "," + std::to_string(y) + "," + std::to_string(x) + ",X," + std::to_string(colour);
 }
 
 // ---- The table's records, read as the layout says.
@@ -81,8 +78,7 @@ struct Stroke {
 
 Stroke strokeOf(int code, int k) {
     const int at = 2 + 8 * k;
-    return {recordField(code, at), recordField(code, at + 2), recordField(code, at + 4),
-            recordField(code, at + 6)};
+    return {recordField(code, at), recordField(code, at + 2), recordField(code, at + 4), recordField(code, at + 6)};
 }
 
 struct Extent {
@@ -105,9 +101,7 @@ Extent extentOf(int code) {
 
 const std::vector<int> kEmptyCodes = {12, 13, 26, 27, 30, 31, 32, 127};
 
-bool isEmptyCode(int code) {
-    return std::find(kEmptyCodes.begin(), kEmptyCodes.end(), code) != kEmptyCodes.end();
-}
+bool isEmptyCode(int code) { return std::find(kEmptyCodes.begin(), kEmptyCodes.end(), code) != kEmptyCodes.end(); }
 
 // The minus sign, one stroke from (3, 0) to (3, 5): its dots show the origin.
 std::set<Dot> minusAt(int y0, int x0) {
@@ -122,14 +116,13 @@ TEST(GlyphPlacement, OriginFollowsTheFirstLetterOfThePlacementToken) {
         int y0, x0;
     };
     const Case cases[] = {
-        {"45,10,17,U,1", 75, 136},   // five dots above the top of row 10
-        {"45,10,17,D,1", 85, 136},   // five dots below it
-        {"45,10,17,UP,1", 75, 136},  // only the first letter counts
-        {"45,10,17,X,1", 10, 17},    // anything else: dot row and column
-        {"45,10,17,u,1", 10, 17},    // the letters are upper case
-        {"45,10,17,,1", 10, 17},     // an empty or missing letter: dot position
-        {"45,1,0,U,1", 3, 0},
-        {"45,20,-3,X,1", 20, -3},    // partly off the screen: the rest is drawn
+        {"45,10,17,U,1", 75, 136},                             // five dots above the top of row 10
+        {"45,10,17,D,1", 85, 136},                             // five dots below it
+        {"45,10,17,UP,1", 75, 136},                            // only the first letter counts
+        {"45,10,17,X,1", 10, 17},                              // anything else: dot row and column
+        {"45,10,17,u,1", 10, 17},                              // the letters are upper case
+        {"45,10,17,,1", 10, 17},                               // an empty or missing letter: dot position
+        {"45,1,0,U,1", 3, 0},       {"45,20,-3,X,1", 20, -3},  // partly off the screen: the rest is drawn
     };
     for (const Case& c : cases) {
         std::set<Dot> expected;
@@ -191,11 +184,9 @@ TEST(GlyphCode, QuotedCharacterDrawsLikeItsNumber) {
         const char* quoted;
     };
     const Case cases[] = {
-        {"65,3,4,D,1", "\"A\",3,4,D,1"},
-        {"94,49,200,X,7", "\"^\",49,200,X,7"},
-        {"49,2,20,D,3", "\"1\",2,20,D,3"},
-        {"44,2,20,D,3", "\",\",2,20,D,3"},     // a quoted comma is not a separator
-        {"65,3,4,D,1", "65601,3,4,D,1"},       // a number counts by its low 16 bits
+        {"65,3,4,D,1", "\"A\",3,4,D,1"},   {"94,49,200,X,7", "\"^\",49,200,X,7"},
+        {"49,2,20,D,3", "\"1\",2,20,D,3"}, {"44,2,20,D,3", "\",\",2,20,D,3"},  // a quoted comma is not a separator
+        {"65,3,4,D,1", "65601,3,4,D,1"},                                       // a number counts by its low 16 bits
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> byNumber = bytesOf(c.number);
@@ -217,8 +208,8 @@ TEST(GlyphCode, EmptyRecordsDrawNothing) {
 
 TEST(GlyphCode, CodesWithoutARecordDrawNothing) {
     const char* cases[] = {
-        "128,40,40,X,1", "200,40,40,X,1", "32767,40,40,X,1", "-1,40,40,X,1", "-32768,40,40,X,1",
-        "65408,40,40,X,1",  // -128 in 16 bits
+        "128,40,40,X,1",      "200,40,40,X,1",      "32767,40,40,X,1", "-1,40,40,X,1", "-32768,40,40,X,1",
+        "65408,40,40,X,1",                           // -128 in 16 bits
         "\"\xC4\",40,40,X,1", "\"\xFF\",40,40,X,1",  // quoted bytes of 128 and up are negative
     };
     for (const char* operands : cases) {
@@ -293,18 +284,31 @@ TEST(GlyphTable, RecordsTheCourseDrawsAreExact) {
         {10, {{11, -2, 11, 5}, {11, 5, 4, 2}, {4, 2, 11, -2}}},
         {11, {{11, -2, 11, 5}, {11, -2, 4, 2}}},
         {14, {{1, 2, 1, 3}, {3, 0, 3, 5}, {5, 2, 5, 3}}},
-        {18, {{-9, 5, -5, 1}, {-9, 6, -3, 0}, {-9, 7, -2, 0}, {9, 5, 5, 1}, {9, 6, 3, 0}, {9, 7, 2, 0},
-              {-2, 1, 2, 1}, {-1, 0, 1, 0}}},
-        {19, {{-9, 2, -5, 6}, {-9, 1, -3, 7}, {-9, 0, -2, 7}, {9, 2, 5, 6}, {9, 1, 3, 7}, {9, 0, 2, 7},
-              {-2, 6, 2, 6}, {-1, 7, 1, 7}}},
+        {18,
+         {{-9, 5, -5, 1},
+          {-9, 6, -3, 0},
+          {-9, 7, -2, 0},
+          {9, 5, 5, 1},
+          {9, 6, 3, 0},
+          {9, 7, 2, 0},
+          {-2, 1, 2, 1},
+          {-1, 0, 1, 0}}},
+        {19,
+         {{-9, 2, -5, 6},
+          {-9, 1, -3, 7},
+          {-9, 0, -2, 7},
+          {9, 2, 5, 6},
+          {9, 1, 3, 7},
+          {9, 0, 2, 7},
+          {-2, 6, 2, 6},
+          {-1, 7, 1, 7}}},
         {20, {{3, 0, 3, 0}, {2, 1, 2, 6}, {3, 2, 6, 2}, {3, 5, 6, 5}}},
         {21, {{2, 1, 2, 4}, {3, 1, 5, 1}, {3, 5, 5, 5}}},
         {32, {}},
         {45, {{3, 0, 3, 5}}},
         {49, {{1, 1, 1, 1}, {0, 2, 5, 2}, {0, 3, 5, 3}, {6, 0, 6, 5}}},
         {61, {{2, 0, 2, 5}, {5, 0, 5, 5}}},
-        {65, {{0, 2, 0, 3}, {1, 1, 1, 4}, {2, 0, 6, 0}, {2, 1, 6, 1}, {4, 2, 4, 3}, {2, 4, 6, 4},
-              {2, 5, 6, 5}}},
+        {65, {{0, 2, 0, 3}, {1, 1, 1, 4}, {2, 0, 6, 0}, {2, 1, 6, 1}, {4, 2, 4, 3}, {2, 4, 6, 4}, {2, 5, 6, 5}}},
         {94, {{3, 0, 1, 2}, {3, 1, 2, 2}, {0, 3, 3, 6}, {1, 3, 3, 5}}},
         {95, {{7, 0, 7, 7}}},
     };

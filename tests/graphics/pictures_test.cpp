@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/commands.h"
 #include "graphics/pictures.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "screen/screen_state.h"
 #include "support/test_support.h"
 
@@ -58,9 +58,8 @@ void useMode(int mode) {
 
 void pictur(const std::string& operands) { kv::PICTUR(operands.c_str()); }
 
-
 class PictureCourse : public ::testing::Test {
-protected:
+  protected:
     std::string directory;
     std::string base;
 
@@ -77,9 +76,7 @@ protected:
 
     // Runs `body` as the course's statements: the course directory is where the
     // pictures are looked up, and the shutdown that follows resets the screen.
-    void inCourse(std::function<void()> body) {
-        EXPECT_EQ(kvtest::runAsCourse(base, std::move(body)), 1);
-    }
+    void inCourse(std::function<void()> body) { EXPECT_EQ(kvtest::runAsCourse(base, std::move(body)), 1); }
 };
 
 using PictureFiles = PictureCourse;
@@ -91,8 +88,8 @@ using PictureBufferLoad = PictureCourse;
 using PictureWindow = PictureCourse;
 
 int openDescriptors() {
-    return static_cast<int>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                          std::filesystem::directory_iterator()));
+    return static_cast<int>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator()));
 }
 
 // ---- files and names ----
@@ -118,10 +115,10 @@ TEST_F(PictureFiles, NamesOfMoreThanFourteenCharactersAreRefused) {
         std::uint8_t first;  // buffer byte 0 afterwards
         const char* output;
     } cases[] = {
-        {"\"B:LONGNAME.PIC\",M,0", 0x42, ""},                                     // 14 characters
-        {"\"LONGNAME1.PIC\",M,0", 0x43, ""},                                      // 13, no drive
+        {"\"B:LONGNAME.PIC\",M,0", 0x42, ""},                                   // 14 characters
+        {"\"LONGNAME1.PIC\",M,0", 0x43, ""},                                    // 13, no drive
         {"\"B:LONGNAME1.PIC\",M,0", 0x00, "Unable to open B:LONGNAME1.PIC\n"},  // 15
-        {"NAME,M,0", 0x42, ""},                                                   // a string variable
+        {"NAME,M,0", 0x42, ""},                                                 // a string variable
         {"LONG,M,0", 0x00, "Unable to open B:LONGNAME1.PIC\n"},
     };
     inCourse([&] {
@@ -162,12 +159,12 @@ TEST_F(PictureFiles, ShortLongAndEmptyFilesFillTheBufferAsFarAsTheyReach) {
         std::size_t data;  // bytes after the header (pairs of count 1 for C)
         std::size_t filled;
     } cases[] = {
-        {"X", 7, 100, 100},     {"X", 7, 0, 0},         {"X", 3, 0, 0},  // a header cut short
-        {"X", 7, 16484, kBuffer}, {"V", 256, 100, 100}, {"V", 10, 0, 0},
-        {"V", 256, 16484, kBuffer}, {"e", 7, 100, 100}, {"e", 7, 16484, kBuffer},
-        {"M,0", 0, 100, 100},   {"M,0", 0, 0, 0},       {"M,0", 0, 16484, kBuffer},
+        {"X", 7, 100, 100},         {"X", 7, 0, 0},         {"X", 3, 0, 0},  // a header cut short
+        {"X", 7, 16484, kBuffer},   {"V", 256, 100, 100},   {"V", 10, 0, 0},
+        {"V", 256, 16484, kBuffer}, {"e", 7, 100, 100},     {"e", 7, 16484, kBuffer},
+        {"M,0", 0, 100, 100},       {"M,0", 0, 0, 0},       {"M,0", 0, 16484, kBuffer},
         {"W,0,0,0,0", 0, 100, 100}, {"W,0,0,0,0", 0, 0, 0}, {"W,0,0,0,0", 0, 16484, kBuffer},
-        {"C", 0, 50, 50},       {"C", 0, 0, 0},
+        {"C", 0, 50, 50},           {"C", 0, 0, 0},
     };
     inCourse([&] {
         for (const auto& c : cases) {
@@ -275,7 +272,7 @@ TEST_F(PictureCompressed, MergingTwiceGivesTheScreenOfMergingOnce) {
 TEST_F(PictureCompressed, TwoMergedFiguresShowTheirUnion) {
     Bytes first(kBuffer, 0), second(kBuffer, 0);
     for (std::size_t i = 0; i < kBuffer; ++i) {
-        if (i % 80 < 40) first[i] = 0xC0;       // left half, leftmost dot of each byte
+        if (i % 80 < 40) first[i] = 0xC0;         // left half, leftmost dot of each byte
         if ((i / 80) % 2 == 0) second[i] = 0x0F;  // every other row of a bank, the right two dots
     }
     file("KOV27.CMP", compress(first));
@@ -309,7 +306,7 @@ TEST_F(PictureScreenImage, FlagFReplacesTheScreenAndAnyOtherFlagMergesOntoIt) {
             SCOPED_TRACE(c.flag);
             useMode(6);
             for (int x = 100; x < 150; ++x) pc::writeDot(50, x, 1);  // a figure
-            pc::cgaMemory()[kShown] = 0x5A;                         // an unshown byte
+            pc::cgaMemory()[kShown] = 0x5A;                          // an unshown byte
             const Bytes before = cga();
             pictur(std::string("\"B:PAGE1.PIC\",X") + c.flag);
             const Bytes after = cga();
@@ -418,9 +415,8 @@ TEST_F(PictureBufferLoad, TheFileGoesToTheOffsetAsFarAsTheBufferReaches) {
         const char* offset;
         long at;  // -1: nothing read
         std::size_t count;
-    } cases[] = {{"0", 0, 5},          {"100", 100, 5},   {"OFFSET", 200, 5}, {"16382", 16382, 2},
-                 {"16383", 16383, 1},  {"16384", -1, 0},  {"-1", -1, 0},      {"70000", -1, 0},
-                 {"", 0, 5}};  // an empty token is 0
+    } cases[] = {{"0", 0, 5},      {"100", 100, 5}, {"OFFSET", 200, 5}, {"16382", 16382, 2}, {"16383", 16383, 1},
+                 {"16384", -1, 0}, {"-1", -1, 0},   {"70000", -1, 0},   {"", 0, 5}};  // an empty token is 0
     inCourse([&] {
         kv::DCLNUM(100, "-32000,32000,OFFSET");
         kv::setNumericValue(kv::findSymbol("OFFSET"), 200);

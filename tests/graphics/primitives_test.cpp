@@ -86,8 +86,8 @@ Dots joined(std::initializer_list<Dots> parts) {
 }
 
 Dots box(int top, int left, int bottom, int right) {
-    return joined({row(top, left, right), row(bottom, left, right), column(left, top, bottom),
-                   column(right, top, bottom)});
+    return joined(
+        {row(top, left, right), row(bottom, left, right), column(left, top, bottom), column(right, top, bottom)});
 }
 
 Dots everyDot() {
@@ -192,8 +192,7 @@ TEST(PrimitiveShapes, RadicalSign) {
     Dots shortBar = sign;
     std::erase_if(shortBar, [](const Dot& d) { return d.first == 111 && d.second > 161; });
     expectDrawn({
-        {RADICL, "14,20,2,7", sign},
-        {RADICL, "14,20,0,7", shortBar},  // a bar of four dots
+        {RADICL, "14,20,2,7", sign}, {RADICL, "14,20,0,7", shortBar},  // a bar of four dots
     });
 }
 
@@ -218,23 +217,12 @@ TEST(PrimitiveShapes, DrawingAgainInColourZeroErases) {
 }
 
 const Picture kCircleFiveMediumMode = {
-    ".....#.....",
-    "..###.###..",
-    ".#.......#.",
-    ".#.......#.",
-    "##.......##",
-    ".#.......#.",
-    ".#.......#.",
-    "..###.###..",
-    ".....#.....",
+    ".....#.....", "..###.###..", ".#.......#.", ".#.......#.", "##.......##",
+    ".#.......#.", ".#.......#.", "..###.###..", ".....#.....",
 };
 
 const Picture kCircleFiveHighMode = {
-    ".....#.....",
-    ".####.####.",
-    "##.......##",
-    ".####.####.",
-    ".....#.....",
+    ".....#.....", ".####.####.", "##.......##", ".####.####.", ".....#.....",
 };
 
 TEST(CirclePrimitive, ScalesItsVerticalRadiusByTheAspect) {
@@ -315,18 +303,18 @@ TEST(FillPrimitive, FillsTheInsideOfACircleRowByRow) {
     CIRCLE("50,100,5,2");
     FILL("50,100,1");
     EXPECT_EQ(coloursAt(45, 95, 11, 11), (Picture{
-                                              "...........",
-                                              ".....2.....",
-                                              "..2221222..",
-                                              ".211111112.",
-                                              ".211111112.",
-                                              "22111111122",
-                                              ".211111112.",
-                                              ".211111112.",
-                                              "..2221222..",
-                                              ".....2.....",
-                                              "...........",
-                                          }));
+                                             "...........",
+                                             ".....2.....",
+                                             "..2221222..",
+                                             ".211111112.",
+                                             ".211111112.",
+                                             "22111111122",
+                                             ".211111112.",
+                                             ".211111112.",
+                                             "..2221222..",
+                                             ".....2.....",
+                                             "...........",
+                                         }));
 }
 
 TEST(FillPrimitive, FillsTheAnswerCircleBetweenItsOutlines) {

@@ -4,6 +4,7 @@
 
 #if KV_HAVE_TERMINAL_HOST
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "hosts/terminal/colours.h"
@@ -48,7 +48,9 @@ std::string decodeAll(const std::string& bytes, KeyDecoder& decoder) {
                 case TerminalEvent::Kind::CellSize:
                     text += "[cell " + std::to_string(event.cellWidth) + "x" + std::to_string(event.cellHeight) + "]";
                     break;
-                case TerminalEvent::Kind::GraphicsAnswer: text += event.graphicsOk ? "[pictures ok]" : "[pictures no]"; break;
+                case TerminalEvent::Kind::GraphicsAnswer:
+                    text += event.graphicsOk ? "[pictures ok]" : "[pictures no]";
+                    break;
                 case TerminalEvent::Kind::None: break;
             }
         }
@@ -82,7 +84,10 @@ TEST(TerminalKeys, TerminalBytesBecomePcKeys) {
         {"Esc alone waits, then is Esc", "\x1b", "|[27]"},
         {"Esc Esc", "\x1b\x1b", "[27]|[27]"},
         {"Alt-x is Esc then x", "\x1bx", "[27][120]|"},
-        {"Esc then 0 typed together", "\x1b" "0", "[27][48]|"},
+        {"Esc then 0 typed together",
+         "\x1b"
+         "0",
+         "[27][48]|"},
         // xterm
         {"xterm F1", "\x1bOP", "[0,59]|"},
         {"xterm F4", "\x1bOS", "[0,62]|"},
@@ -130,11 +135,20 @@ TEST(TerminalKeys, TerminalBytesBecomePcKeys) {
         {"box line", "\xe2\x94\x80", "|"},
         {"emoji", "\xf0\x9f\x98\x80", "|"},
         {"Latin-1 bytes", "\xe9\xf7", "|"},
-        {"8-bit Alt", "\xe1" "a", "[97]|"},
+        {"8-bit Alt",
+         "\xe1"
+         "a",
+         "[97]|"},
         {"a stray continuation byte", "\x80z", "[122]|"},
-        {"an overlong form", "\xc0\xaf" "b", "[98]|"},
+        {"an overlong form",
+         "\xc0\xaf"
+         "b",
+         "[98]|"},
         {"a cut character waits, then goes", "\xc3", "|"},
-        {"a cut character and a key", "\xe2\x94" "c", "[99]|"},
+        {"a cut character and a key",
+         "\xe2\x94"
+         "c",
+         "[99]|"},
         {"C1 control (UTF-8)", "\xc2\x85", "|"},
         // the terminal's answers
         {"device attributes with sixel", "\x1b[?62;4;6;22c", "[DA sixel]|"},
@@ -158,13 +172,16 @@ TEST(TerminalKeys, BytesArrivingApartStillMakeOneKey) {
     EXPECT_EQ(decodeAll("1~", decoder), "[0,68]|");
     decoder.feed("\xc3", 1);
     EXPECT_EQ(decoder.next(false).kind, TerminalEvent::Kind::None);
-    EXPECT_EQ(decodeAll("\xa9" "d", decoder), "[100]|");
+    EXPECT_EQ(decodeAll("\xa9"
+                        "d",
+                        decoder),
+              "[100]|");
 }
 
 // Where terminfo gives a key another sequence, terminfo's wins.
 TEST(TerminalKeys, TerminfoSequencesComeFirst) {
     KeyDecoder decoder;
-    decoder.addSequence("\x1bOx", ext(68));   // the VT100's F10
+    decoder.addSequence("\x1bOx", ext(68));    // the VT100's F10
     decoder.addSequence("\x1b[25~", ext(62));  // some terminal's F4
     decoder.addSequence("q", ext(60));         // not a sequence: ignored
     EXPECT_EQ(decodeAll("\x1bOx", decoder), "[0,68]|");
@@ -241,22 +258,16 @@ struct ColourCase {
 
 TEST(TerminalColours, AdapterColoursOnEachKindOfTerminal) {
     const ColourCase cases[] = {
-        {12, ColourDepth::Direct, 0xFF5555, false},
-        {6, ColourDepth::Direct, 0xAA5500, false},
+        {12, ColourDepth::Direct, 0xFF5555, false}, {6, ColourDepth::Direct, 0xAA5500, false},
         {0, ColourDepth::Direct, 0x010101, false},  // values below 8 would be ANSI colours
-        {0, ColourDepth::Palette256, 16, false},
-        {1, ColourDepth::Palette256, 19, false},
-        {6, ColourDepth::Palette256, 130, false},
-        {7, ColourDepth::Palette256, 248, false},
-        {8, ColourDepth::Palette256, 240, false},
-        {12, ColourDepth::Palette256, 203, false},
-        {15, ColourDepth::Palette256, 231, false},
-        {1, ColourDepth::Ansi16, 4, false},   // blue
-        {4, ColourDepth::Ansi16, 1, false},   // red
-        {6, ColourDepth::Ansi16, 3, false},   // brown
-        {14, ColourDepth::Ansi16, 11, false}, // yellow
-        {14, ColourDepth::Ansi8, 3, true},
-        {6, ColourDepth::Ansi8, 3, false},
+        {0, ColourDepth::Palette256, 16, false},    {1, ColourDepth::Palette256, 19, false},
+        {6, ColourDepth::Palette256, 130, false},   {7, ColourDepth::Palette256, 248, false},
+        {8, ColourDepth::Palette256, 240, false},   {12, ColourDepth::Palette256, 203, false},
+        {15, ColourDepth::Palette256, 231, false},  {1, ColourDepth::Ansi16, 4, false},  // blue
+        {4, ColourDepth::Ansi16, 1, false},                                              // red
+        {6, ColourDepth::Ansi16, 3, false},                                              // brown
+        {14, ColourDepth::Ansi16, 11, false},                                            // yellow
+        {14, ColourDepth::Ansi8, 3, true},          {6, ColourDepth::Ansi8, 3, false},
     };
     for (const ColourCase& c : cases) {
         const TerminalColour colour = terminalColour(c.cga, c.depth);
@@ -443,11 +454,11 @@ TEST(TerminalScreen, BraillePointerAndLabelBoxCannotBeMissed) {
     EXPECT_EQ(markedCount(screen), 3);
 
     twoColourMode();
-    drawBox(38, 22, 48, 41);       // a box with no character inside
-    drawBox(60, 100, 140, 300);    // a frame, not a label's box
+    drawBox(38, 22, 48, 41);     // a box with no character inside
+    drawBox(60, 100, 140, 300);  // a frame, not a label's box
     put(10, 20, 'Q', 1);
     drawCaret(100, 400);
-    pc::writeDot(101, 399, 1);     // something beside the caret: not the pointer
+    pc::writeDot(101, 399, 1);  // something beside the caret: not the pointer
     EXPECT_EQ(markedCount(composed()), 0);
 }
 
@@ -515,16 +526,16 @@ std::string writeCourse(const std::string& directory, bool withSectionMenu = tru
 // through a script that records the pid, the exit status, standard error and
 // the terminal's modes before and after.
 class TmuxSession {
-public:
+  public:
     struct Start {
         int width = 80;
         int height = 25;
-        std::string options;       // for kvplay, before the base name
-        std::string input;         // a redirection of kvplay's standard input
-        bool outputToFile = false; // kvplay's standard output into the file "stdout"
-        std::string environment;   // more VAR=value words for kvplay
+        std::string options;        // for kvplay, before the base name
+        std::string input;          // a redirection of kvplay's standard input
+        bool outputToFile = false;  // kvplay's standard output into the file "stdout"
+        std::string environment;    // more VAR=value words for kvplay
         bool withSectionMenu = true;
-        std::string base;          // the course to play, instead of the small one
+        std::string base;  // the course to play, instead of the small one
     };
 
     explicit TmuxSession(const Start& start) : directory_(kvtest::makeTempDirectory()) {
@@ -535,14 +546,21 @@ public:
                           "ulimit -c 0\n"
                           "trap true INT\n"  // Ctrl-C in the pane reaches this shell too: it must live to tell
 
-                          "stty -g > " + d + "/stty.before\n"
-                          "sh -c 'echo $$ > " + d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 TERM=" + terminalType() +
-                              " " + start.environment + " " + KV_PLAYER + " " + start.options + " " + base + " 2> " + d +
+                          "stty -g > " +
+                              d +
+                              "/stty.before\n"
+                              "sh -c 'echo $$ > " +
+                              d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 TERM=" + terminalType() + " " +
+                              start.environment + " " + KV_PLAYER + " " + start.options + " " + base + " 2> " + d +
                               "/stderr " + start.input + (start.outputToFile ? " > " + d + "/stdout" : "") +
                               "'\n"
-                          "echo $? > " + d + "/status.part && mv " + d + "/status.part " + d + "/status\n"
-                          "stty -g > " + d + "/stty.after\n"
-                          "exec sleep 600\n");
+                              "echo $? > " +
+                              d + "/status.part && mv " + d + "/status.part " + d +
+                              "/status\n"
+                              "stty -g > " +
+                              d +
+                              "/stty.after\n"
+                              "exec sleep 600\n");
         tmux_ = "env -u TMUX TMUX_TMPDIR=" + d + " tmux -u -f /dev/null -L kvplay-test";
         run(tmux_ + " new-session -d -x " + std::to_string(start.width) + " -y " + std::to_string(start.height) +
             " -s kv 'sh " + d + "/run.sh'");
@@ -551,7 +569,9 @@ public:
 
     std::string tmux(const std::string& arguments) const { return run(tmux_ + " " + arguments); }
     void keys(const std::string& keys) const { tmux("send-keys -t kv " + keys); }
-    std::string screen(bool escapes = false) const { return tmux(std::string("capture-pane -p -t kv") + (escapes ? " -e" : "")); }
+    std::string screen(bool escapes = false) const {
+        return tmux(std::string("capture-pane -p -t kv") + (escapes ? " -e" : ""));
+    }
     std::string flag(const std::string& name) const { return trim(tmux("display -p -t kv '#{" + name + "}'")); }
     std::string row(int r) const { return rowOf(screen(), r); }
     std::string file(const std::string& name) const { return kvtest::readFileText(directory_ + "/" + name); }
@@ -569,7 +589,9 @@ public:
     bool waitForText(int r, int column, const std::string& text) const {
         return waitFor([&] { return from(row(r), column).compare(0, text.size(), text) == 0; });
     }
-    bool waitForEnd() const { return waitFor([&] { return ended(); }); }
+    bool waitForEnd() const {
+        return waitFor([&] { return ended(); });
+    }
     std::string status() const { return trim(file("status")); }
 
     static std::string rowOf(const std::string& screen, int r) {
@@ -590,7 +612,7 @@ public:
         return text;
     }
 
-private:
+  private:
     std::string directory_;
     std::string tmux_;
 };
@@ -606,7 +628,7 @@ constexpr const char* kHeading = "Quorvane - No. 4";
 constexpr const char* kForm = "Test Form KV12 - 2";
 
 class TerminalRun : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (!haveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal host is not run in a terminal";
     }
@@ -629,7 +651,8 @@ TEST_F(TerminalRun, MainMenuStandsAtItsRowsAndColumnsInColour) {
     EXPECT_EQ(TmuxSession::from(TmuxSession::rowOf(screen, 2), 30), kForm);
     EXPECT_EQ(TmuxSession::from(TmuxSession::rowOf(screen, 8), 5), "Your choice:");
     // Light red (12) in the 256-colour palette, the menu in brown (6).
-    EXPECT_NE(TmuxSession::rowOf(session.screen(true), 1).find("\x1b[38;5;203m" + std::string(kHeading)), std::string::npos)
+    EXPECT_NE(TmuxSession::rowOf(session.screen(true), 1).find("\x1b[38;5;203m" + std::string(kHeading)),
+              std::string::npos)
         << session.screen(true);
     EXPECT_NE(TmuxSession::rowOf(session.screen(true), 4).find("\x1b[38;5;130m1  Practise"), std::string::npos);
     EXPECT_EQ(session.flag("alternate_on"), "1");
@@ -645,7 +668,8 @@ TEST_F(TerminalRun, DirectColourTerminalsGetTheAdapterColoursExactly) {
                       "\tcolors#0x1000000, pairs#0x10000, RGB,\n"
                       "\tsetaf=\\E[%?%p1%{8}%<%t3%p1%d%e38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%d%;m,\n"
                       "\tsetab=\\E[%?%p1%{8}%<%t4%p1%d%e48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%d%;m,\n"
-                      "\tuse=" + terminalType() + ",\n");
+                      "\tuse=" +
+                          terminalType() + ",\n");
     ASSERT_TRUE(succeeds("tic -x -o " + terminfo + " " + terminfo + "/direct.src"));
     TmuxSession::Start start;
     start.environment = "TERMINFO=" + terminfo + " TERM=kvtest-direct";
@@ -755,7 +779,8 @@ TEST_F(TerminalRun, SmallTerminalStillEndsByTheKeysItsNoticeNames) {
         start.width = 79;
         start.height = 23;
         TmuxSession session(start);
-        ASSERT_TRUE(session.waitForText(0, 0, "Please enlarge the terminal to 80 x 24 (now 79 x 23).")) << session.screen();
+        ASSERT_TRUE(session.waitForText(0, 0, "Please enlarge the terminal to 80 x 24 (now 79 x 23)."))
+            << session.screen();
         session.keys(c.keys);
         ASSERT_TRUE(session.waitForEnd()) << session.screen();
         EXPECT_EQ(session.status(), c.status);
@@ -872,21 +897,21 @@ TEST_F(TerminalRun, TerminalsThatCannotShowTheCourseAreRefusedWithAReason) {
     // player never falls back to reading the student's keys with nothing shown.
     for (const auto& c : cases)
         for (const char* options : {"--host=terminal", ""}) {
-        SCOPED_TRACE(std::string(c.type) + " " + options);
-        TmuxSession::Start start;
-        start.options = options;
-        start.environment = std::string("DISPLAY= TERM=") + c.type;
-        TmuxSession session(start);
-        ASSERT_TRUE(session.waitForEnd()) << session.screen();
-        EXPECT_EQ(session.status(), "2");
-        const std::string error = session.file("stderr");
-        EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
-        EXPECT_NE(error.find("--host=headless"), std::string::npos) << error;
-        EXPECT_NE(error.find("--host=window"), std::string::npos) << error;
-        EXPECT_EQ(error.find("LeakSanitizer"), std::string::npos) << error;
-        EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
-        expectGivenBack(session);
-        EXPECT_EQ(session.screen().find_first_not_of(" \n"), std::string::npos) << session.screen();
+            SCOPED_TRACE(std::string(c.type) + " " + options);
+            TmuxSession::Start start;
+            start.options = options;
+            start.environment = std::string("DISPLAY= TERM=") + c.type;
+            TmuxSession session(start);
+            ASSERT_TRUE(session.waitForEnd()) << session.screen();
+            EXPECT_EQ(session.status(), "2");
+            const std::string error = session.file("stderr");
+            EXPECT_EQ(error.rfind(c.reason, 0), 0u) << error;
+            EXPECT_NE(error.find("--host=headless"), std::string::npos) << error;
+            EXPECT_NE(error.find("--host=window"), std::string::npos) << error;
+            EXPECT_EQ(error.find("LeakSanitizer"), std::string::npos) << error;
+            EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+            expectGivenBack(session);
+            EXPECT_EQ(session.screen().find_first_not_of(" \n"), std::string::npos) << session.screen();
         }
 }
 
@@ -934,7 +959,8 @@ TEST_F(TerminalRun, FortyColumnExplanationReadsAsWords) {
     ASSERT_TRUE(shows("PRACTICE: choose a section")) << session.screen();
     session.keys("3 Enter");
     ASSERT_TRUE(session.waitForText(1, 30, "SECTION III -- QUANTITATIVE")) << session.screen();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // keys typed ahead of the sheet's question are thrown away
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(500));  // keys typed ahead of the sheet's question are thrown away
     session.keys("A Enter");
     ASSERT_TRUE(shows("ENTER to see the")) << session.screen();
     session.keys("Enter");

@@ -4,6 +4,7 @@
 // the run goes on to the same scores as one never interrupted.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <functional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "support/test_support.h"
 #include "tests/e2e/e2e_fixture.h"
@@ -42,7 +42,7 @@ bool succeeds(const std::string& command) { return std::system((command + " >/de
 // One tmux server with one 80 x 25 window; each start runs kvplay in it anew
 // through a script that records its pid and exit status.
 class Terminal {
-public:
+  public:
     explicit Terminal(std::string base) : dir_(kvtest::makeTempDirectory()), base_(std::move(base)) {
         const std::string type = succeeds("infocmp tmux-256color") ? "tmux-256color" : "screen-256color";
         tmux_ = "env -u TMUX TMUX_TMPDIR=" + dir_ + " tmux -u -f /dev/null -L kvplay-journal";
@@ -53,14 +53,17 @@ public:
 
     void start(const std::string& options) {
         ::unlink((dir_ + "/status").c_str());
-        kvtest::writeFile(dir_ + "/run.sh", "#!/bin/sh\n"
-                                            "sh -c 'echo $$ > " + dir_ + "/pid; exec env -u LC_ALL LANG=C.UTF-8 TERM=" +
-                                                type_ + " XDG_DATA_HOME=" + std::getenv("XDG_DATA_HOME") + " " +
-                                                KV_PLAYER + " --host=terminal " + options + " " + base_ + " 2> " + dir_ +
-                                                "/stderr'\n"
-                                                "echo $? > " + dir_ + "/status.part && mv " + dir_ + "/status.part " +
-                                                dir_ + "/status\n"
-                                                "exec sleep 600\n");
+        kvtest::writeFile(dir_ + "/run.sh",
+                          "#!/bin/sh\n"
+                          "sh -c 'echo $$ > " +
+                              dir_ + "/pid; exec env -u LC_ALL LANG=C.UTF-8 TERM=" + type_ +
+                              " XDG_DATA_HOME=" + std::getenv("XDG_DATA_HOME") + " " + KV_PLAYER + " --host=terminal " +
+                              options + " " + base_ + " 2> " + dir_ +
+                              "/stderr'\n"
+                              "echo $? > " +
+                              dir_ + "/status.part && mv " + dir_ + "/status.part " + dir_ +
+                              "/status\n"
+                              "exec sleep 600\n");
         run(tmux_ + " respawn-pane -k -t kv 'sh " + dir_ + "/run.sh'");
     }
     void keys(const std::string& keys) const { run(tmux_ + " send-keys -t kv " + keys); }
@@ -93,14 +96,15 @@ public:
     }
     std::string stderrText() const { return kvtest::readFileText(dir_ + "/stderr"); }
 
-private:
+  private:
     std::string dir_, base_, tmux_, type_;
 };
 
 class TerminalJournal : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        if (!succeeds("command -v tmux")) GTEST_SKIP() << "tmux is not installed: the terminal host is not run in a terminal";
+        if (!succeeds("command -v tmux"))
+            GTEST_SKIP() << "tmux is not installed: the terminal host is not run in a terminal";
     }
     std::string course = e2e::fixture::writeCourse(kvtest::makeTempDirectory());
     std::string journal = kvtest::makeTempDirectory() + "/run.journal";

@@ -6,21 +6,21 @@
 
 #if KV_HAVE_TERMINAL_HOST
 
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <cctype>
-#include <cstdio>
-#include <cstring>
-#include <map>
-#include <vector>
 #include <fcntl.h>
 #include <poll.h>
-#include <string>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "hosts/terminal/pictures.h"
 #include "platform/png.h"
@@ -37,11 +37,9 @@ TEST(TerminalPictures, ChosenFromWhatTheTerminalSaid) {
         bool png;
         PictureProtocol expected;
     } cases[] = {
-        {false, false, 10, 20, true, PictureProtocol::None},
-        {true, false, 10, 20, true, PictureProtocol::Sixel},
+        {false, false, 10, 20, true, PictureProtocol::None}, {true, false, 10, 20, true, PictureProtocol::Sixel},
         {true, false, 0, 0, true, PictureProtocol::None},  // a size is needed to cover the cells
-        {false, true, 0, 0, true, PictureProtocol::Kitty},
-        {true, true, 10, 20, true, PictureProtocol::Kitty},
+        {false, true, 0, 0, true, PictureProtocol::Kitty},   {true, true, 10, 20, true, PictureProtocol::Kitty},
         {true, true, 10, 20, false, PictureProtocol::Sixel},  // no PNG, no protocol
         {false, true, 0, 0, false, PictureProtocol::None},
     };
@@ -110,7 +108,7 @@ TEST(TerminalPictures, SixelPaintsEveryPixelOfTheScaledRows) {
     pc::setVideoMode(6);
     pc::setBackgroundColour(14);
     for (int x = 0; x < 640; ++x) pc::writeDot(17, x, 1);  // a line in row 2, its second dot row
-    pc::writeDot(8, 639, 1);                                 // the top right dot of row 1
+    pc::writeDot(8, 639, 1);                               // the top right dot of row 1
     static pc::RgbImage image;
     pc::renderRgb(image);
     std::string out;
@@ -148,7 +146,7 @@ std::string builtCourse() {
 // A pseudo-terminal of 80 x 26 with kvplay on it. The test reads all kvplay
 // sends and answers the questions it asks as the case says.
 class FakeTerminal {
-public:
+  public:
     struct Answers {
         std::string attributes;  // to "ESC [ c"; "" for none
         std::string cellSize;    // to "ESC [ 16 t"
@@ -198,7 +196,9 @@ public:
         }
         return true;
     }
-    void type(const std::string& bytes) { EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void type(const std::string& bytes) {
+        EXPECT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
     int waitForEnd() {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (status_ < 0 && std::chrono::steady_clock::now() < end) {
@@ -218,7 +218,7 @@ public:
     const std::string& output() const { return output_; }
     std::string errors() const { return kvtest::readFileText(stderrPath_); }
 
-private:
+  private:
     void pump(int milliseconds) {
         pollfd wait{master_, POLLIN, 0};
         if (::poll(&wait, 1, milliseconds) <= 0) return;
@@ -266,7 +266,9 @@ TEST(TerminalPictures, AnswerSheetIsAPictureWhereTheTerminalSaysItDrawsThem) {
         {"sixel in the attributes", {"\x1b[?62;4;22c", "\x1b[6;20;10t", ""}, kSixelStart},
         {"no sixel in the attributes", {"\x1b[?62;22c", "\x1b[6;20;10t", ""}, nullptr},
         {"sixel, but no cell size", {"\x1b[?62;4;22c", "", ""}, nullptr},
-        {"the picture protocol", {"\x1b[?62;22c", "", "\x1b_Gi=31;OK\x1b\\"}, pc::pngSupported() ? kProtocolStart : nullptr},
+        {"the picture protocol",
+         {"\x1b[?62;22c", "", "\x1b_Gi=31;OK\x1b\\"},
+         pc::pngSupported() ? kProtocolStart : nullptr},
         {"a terminal that answers nothing", {"", "", ""}, nullptr},
     };
     for (const auto& c : cases) {
@@ -291,7 +293,9 @@ TEST(TerminalPictures, AnswerSheetIsAPictureWhereTheTerminalSaysItDrawsThem) {
                 ASSERT_TRUE(terminal.waitFor("\x1b\\", sheet));
                 const std::string again = terminal.output().substr(terminal.output().find(kSixelStart, sheet));
                 int pan, pad, width, height;
-                ASSERT_EQ(std::sscanf(again.c_str() + std::strlen(kSixelStart), "\"%d;%d;%d;%d", &pan, &pad, &width, &height), 4);
+                ASSERT_EQ(
+                    std::sscanf(again.c_str() + std::strlen(kSixelStart), "\"%d;%d;%d;%d", &pan, &pad, &width, &height),
+                    4);
                 EXPECT_EQ(width, 800);
                 EXPECT_LE(height, 3 * 20);  // a few rows, not the sheet
             }

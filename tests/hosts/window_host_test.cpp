@@ -17,8 +17,12 @@ TEST(WindowGeometry, TheScreenFillsTheLargest43AreaCentred) {
         Area expected;
     };
     const Case cases[] = {
-        {1280, 960, {0, 0, 1280, 960}},    {640, 480, {0, 0, 640, 480}},   {1920, 1080, {240, 0, 1440, 1080}},
-        {1000, 1000, {0, 125, 1000, 750}}, {2560, 960, {640, 0, 1280, 960}}, {641, 481, {0, 0, 641, 480}},
+        {1280, 960, {0, 0, 1280, 960}},
+        {640, 480, {0, 0, 640, 480}},
+        {1920, 1080, {240, 0, 1440, 1080}},
+        {1000, 1000, {0, 125, 1000, 750}},
+        {2560, 960, {640, 0, 1280, 960}},
+        {641, 481, {0, 0, 641, 480}},
         {0, 480, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
@@ -48,8 +52,8 @@ TEST(WindowGeometry, ThePictureIsNeverSmallerThan640x480) {
         Area expected;
     };
     const Case cases[] = {
-        {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}}, {1400, 1000, {33, 0, 1333, 1000}},
-        {400, 300, {-120, -90, 640, 480}},  {639, 480, {0, 0, 640, 480}},   {2000, 400, {680, -40, 640, 480}},
+        {640, 480, {0, 0, 640, 480}},      {1280, 960, {0, 0, 1280, 960}}, {1400, 1000, {33, 0, 1333, 1000}},
+        {400, 300, {-120, -90, 640, 480}}, {639, 480, {0, 0, 640, 480}},   {2000, 400, {680, -40, 640, 480}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kvplay::pictureArea(c.width, c.height), c.expected) << c.width << " x " << c.height;
@@ -64,6 +68,13 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 #else
 
 #include <SDL_keycode.h>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -72,24 +83,16 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <poll.h>
-#include <pty.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #define KV_TEST_HAVE_XLIB 1
 #endif
 
-#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "hosts/window/keys.h"
 #include "hosts/window/scale.h"
@@ -97,6 +100,7 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 #include "hosts/window/tone.h"
 #include "platform/render.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -116,16 +120,36 @@ TEST(WindowKeys, KeysThatTypeNoTextGiveThePcBytes) {
         Bytes expected;
     };
     const Case cases[] = {
-        {SDLK_F1, 0, {0, 59}},          {SDLK_F4, 0, {0, 62}},           {SDLK_F10, 0, {0, 68}},
-        {SDLK_F1, KMOD_LSHIFT, {0, 84}}, {SDLK_F10, KMOD_LCTRL, {0, 103}}, {SDLK_F2, KMOD_LALT, {0, 105}},
-        {SDLK_UP, 0, {0, 72}},          {SDLK_DOWN, 0, {0, 80}},         {SDLK_LEFT, 0, {0, 75}},
-        {SDLK_RIGHT, 0, {0, 77}},       {SDLK_HOME, 0, {0, 71}},         {SDLK_END, 0, {0, 79}},
-        {SDLK_PAGEUP, 0, {0, 73}},      {SDLK_PAGEDOWN, 0, {0, 81}},     {SDLK_INSERT, 0, {0, 82}},
-        {SDLK_DELETE, 0, {0, 83}},      {SDLK_KP_8, 0, {0, 72}},         {SDLK_KP_PERIOD, 0, {0, 83}},
-        {SDLK_KP_8, KMOD_NUM, {}},      {SDLK_RETURN, 0, {13}},          {SDLK_KP_ENTER, KMOD_NUM, {13}},
-        {SDLK_BACKSPACE, 0, {8}},       {SDLK_ESCAPE, 0, {27}},          {SDLK_TAB, 0, {9}},
-        {SDLK_a, KMOD_LCTRL, {1}},      {SDLK_z, KMOD_RCTRL, {26}},      {SDLK_q, KMOD_LCTRL | KMOD_RALT, {}},
-        {SDLK_a, 0, {}},                {SDLK_SPACE, 0, {}},             {SDLK_F11, 0, {}},
+        {SDLK_F1, 0, {0, 59}},
+        {SDLK_F4, 0, {0, 62}},
+        {SDLK_F10, 0, {0, 68}},
+        {SDLK_F1, KMOD_LSHIFT, {0, 84}},
+        {SDLK_F10, KMOD_LCTRL, {0, 103}},
+        {SDLK_F2, KMOD_LALT, {0, 105}},
+        {SDLK_UP, 0, {0, 72}},
+        {SDLK_DOWN, 0, {0, 80}},
+        {SDLK_LEFT, 0, {0, 75}},
+        {SDLK_RIGHT, 0, {0, 77}},
+        {SDLK_HOME, 0, {0, 71}},
+        {SDLK_END, 0, {0, 79}},
+        {SDLK_PAGEUP, 0, {0, 73}},
+        {SDLK_PAGEDOWN, 0, {0, 81}},
+        {SDLK_INSERT, 0, {0, 82}},
+        {SDLK_DELETE, 0, {0, 83}},
+        {SDLK_KP_8, 0, {0, 72}},
+        {SDLK_KP_PERIOD, 0, {0, 83}},
+        {SDLK_KP_8, KMOD_NUM, {}},
+        {SDLK_RETURN, 0, {13}},
+        {SDLK_KP_ENTER, KMOD_NUM, {13}},
+        {SDLK_BACKSPACE, 0, {8}},
+        {SDLK_ESCAPE, 0, {27}},
+        {SDLK_TAB, 0, {9}},
+        {SDLK_a, KMOD_LCTRL, {1}},
+        {SDLK_z, KMOD_RCTRL, {26}},
+        {SDLK_q, KMOD_LCTRL | KMOD_RALT, {}},
+        {SDLK_a, 0, {}},
+        {SDLK_SPACE, 0, {}},
+        {SDLK_F11, 0, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(bytesOf(kvplay::pcKeyOfKeysym(c.sym, c.mod)), c.expected) << "key " << c.sym << " mod " << c.mod;
@@ -146,14 +170,21 @@ TEST(WindowKeys, TypedTextPassesOnlyAscii) {
         Bytes expected;
     };
     const Case cases[] = {
-        {"a", {97}},           {"2", {50}},        {" ", {32}},           {"~", {126}},
-        {"Z\xC3\xA9", {90}},    // Zé
-        {"\xC3\xB7", {}},        // ÷
-        {"\xE2\x81\xBF", {}},    // ⁿ
+        {"a", {97}},
+        {"2", {50}},
+        {" ", {32}},
+        {"~", {126}},
+        {"Z\xC3\xA9", {90}},       // Zé
+        {"\xC3\xB7", {}},          // ÷
+        {"\xE2\x81\xBF", {}},      // ⁿ
         {"\xC3\xBC\xC2\xA3", {}},  // ü, £: in the PC's character set, but no PC key types them
-        {"\xE2\x82\xAC", {}},    // €
+        {"\xE2\x82\xAC", {}},      // €
         {"\x7F", {}},              // no text event carries a control
-        {"\xFF" "b", {98}},  {"a\xC3", {97}}, {"\xE9t\xC3\xA9", {116}},  // broken sequences
+        {"\xFF"
+         "b",
+         {98}},
+        {"a\xC3", {97}},
+        {"\xE9t\xC3\xA9", {116}},  // broken sequences
     };
     for (const Case& c : cases) {
         std::uint8_t out[32];
@@ -227,13 +258,14 @@ TEST(WindowScale, EveryDotCoversTheSameShareAndOnlyEdgePixelsMix) {
     struct Case {
         int dots, pixels;
     };
-    const Case cases[] = {{200, 480}, {200, 960}, {200, 1050}, {200, 1000}, {200, 600},  {200, 200},
+    const Case cases[] = {{200, 480}, {200, 960},  {200, 1050}, {200, 1000}, {200, 600},  {200, 200},
                           {640, 640}, {640, 1280}, {640, 1400}, {640, 1333}, {640, 1919}, {640, 2560}};
     for (const Case& c : cases) {
         const double scale = static_cast<double>(c.pixels) / c.dots;
         const std::vector<double> covered = coverage(c.dots, c.pixels);
         for (int dot = 0; dot < c.dots; ++dot)
-            ASSERT_NEAR(covered[static_cast<std::size_t>(dot)], scale, 1.0 / 256) << c.dots << " to " << c.pixels << ", dot " << dot;
+            ASSERT_NEAR(covered[static_cast<std::size_t>(dot)], scale, 1.0 / 256)
+                << c.dots << " to " << c.pixels << ", dot " << dot;
         int mixed = 0;
         for (const auto& step : kvplay::scaleSteps(c.dots, c.pixels)) mixed += step.share < 256;
         EXPECT_LE(mixed, c.dots - 1) << c.dots << " to " << c.pixels;  // at most one pixel an edge
@@ -272,14 +304,16 @@ TEST(WindowScale, ChangedDotsIsTheBoxAroundEveryDifference) {
 TEST(WindowScale, ThePictureIsDrawnWithTheMixAtTheEdges) {
     static pc::RgbImage image;
     std::memset(image.pixels, 0, sizeof image.pixels);
-    for (int x = 0; x < pc::RgbImage::kWidth; ++x) std::memset(image.pixels + (10 * pc::RgbImage::kWidth + x) * 3, 200, 3);
+    for (int x = 0; x < pc::RgbImage::kWidth; ++x)
+        std::memset(image.pixels + (10 * pc::RgbImage::kWidth + x) * 3, 200, 3);
     kvplay::PictureScaler scaler;
     scaler.place(0, 0, 640, 480, 640, 480);
     std::vector<std::uint32_t> target(640 * 480, 0);
     scaler.draw(image, {0, 0, 640, 480}, reinterpret_cast<std::uint8_t*>(target.data()), 640 * 4, {});
     // Dot row 10 covers pixels 24.0 to 26.4: 24 and 25 whole, 26 two fifths.
     std::vector<int> column;
-    for (int y = 22; y < 28; ++y) column.push_back(static_cast<int>(target[static_cast<std::size_t>(y) * 640 + 300] & 0xFF));
+    for (int y = 22; y < 28; ++y)
+        column.push_back(static_cast<int>(target[static_cast<std::size_t>(y) * 640 + 300] & 0xFF));
     EXPECT_EQ(column, (std::vector<int>{0, 0, 200, 200, 80, 0}));
     EXPECT_EQ(target[24 * 640 + 300], 0xFFC8C8C8u);  // red, green, blue and the fixed byte
 }
@@ -292,7 +326,7 @@ TEST(WindowScreen, CursorAndBlinkingTextBlinkAtTheAdaptersRates) {
         kvplay::BlinkPhase phase;
     };
     // The cursor changes every 133.5 ms, blinking text every 267 ms.
-    const Case cases[] = {{0, {true, true}},    {100, {true, true}},  {200, {true, false}}, {300, {false, true}},
+    const Case cases[] = {{0, {true, true}},     {100, {true, true}}, {200, {true, false}}, {300, {false, true}},
                           {450, {false, false}}, {600, {true, true}}, {700, {true, false}}};
     for (const Case& c : cases) EXPECT_EQ(kvplay::blinkPhaseAt(c.milliseconds), c.phase) << c.milliseconds;
     EXPECT_EQ(kvplay::millisecondsToNextBlink(0), 134u);
@@ -335,13 +369,14 @@ TEST(WindowScreen, TheCursorCoversItsScanLinesOfTheCellInTheForegroundColour) {
     };
     const int top = 23 * 8;
     const Case cases[] = {
-        {3, 7, 7, {7}, 40, 47},         {3, 6, 7, {6, 7}, 40, 47},
+        {3, 7, 7, {7}, 40, 47},
+        {3, 6, 7, {6, 7}, 40, 47},
         {3, 0, 7, {0, 1, 2, 3, 4, 5, 6, 7}, 40, 47},
         {3, 6, 1, {0, 1, 6, 7}, 40, 47},  // first after last wraps round the cell
-        {1, 7, 7, {7}, 80, 95},         // 40 columns: cells twice as wide
-        {3, 0x20 | 6, 7, {}, 0, 0},     // hidden
-        {3, 9, 12, {}, 0, 0},           // below the cell
-        {6, 7, 7, {}, 0, 0},            // the graphics modes show no cursor
+        {1, 7, 7, {7}, 80, 95},           // 40 columns: cells twice as wide
+        {3, 0x20 | 6, 7, {}, 0, 0},       // hidden
+        {3, 9, 12, {}, 0, 0},             // below the cell
+        {6, 7, 7, {}, 0, 0},              // the graphics modes show no cursor
     };
     for (const Case& c : cases) {
         int left = 0, right = 0;
@@ -482,7 +517,7 @@ int waitForExit(pid_t pid) {
 
 // A virtual X display of its own for the whole suite.
 class VirtualDisplay {
-public:
+  public:
     bool start() {
         const std::string xvfb = findProgram("Xvfb");
         if (xvfb.empty()) return false;
@@ -522,7 +557,7 @@ public:
         return false;
     }
 
-private:
+  private:
     pid_t pid_ = -1, manager_ = -1;
     std::string name_;
 };
@@ -613,8 +648,8 @@ std::string sheetPicture() {
             kv::CIRCLE(statement);
         }
     }
-    const std::string picture =
-        std::string(kPictureHeaderBytes, '\0') + std::string(reinterpret_cast<const char*>(pc::cgaMemory()), pc::kCgaMemoryBytes);
+    const std::string picture = std::string(kPictureHeaderBytes, '\0') +
+                                std::string(reinterpret_cast<const char*>(pc::cgaMemory()), pc::kCgaMemoryBytes);
     pc::setVideoMode(3);
     return picture;
 }
@@ -648,7 +683,7 @@ int openForWriting(const std::string& path) { return ::open(path.c_str(), O_WRON
 // The few calls of libX11 the tests make themselves, loaded at run time: the
 // test program is not linked with it.
 class XLib {
-public:
+  public:
     XLib() : library_(::dlopen("libX11.so.6", RTLD_NOW)) {
         if (library_ == nullptr) return;
         load(openDisplay, "XOpenDisplay");
@@ -691,7 +726,7 @@ public:
                              unsigned long*, unsigned char**) = nullptr;
     int (*free)(void*) = nullptr;
 
-private:
+  private:
     template <typename Function>
     void load(Function& function, const char* name) {
         function = reinterpret_cast<Function>(::dlsym(library_, name));
@@ -702,11 +737,11 @@ private:
 #endif
 
 class WindowRun : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         display_ = new VirtualDisplay;
-        const bool tools = !findProgram("xdotool").empty() && !findProgram("import").empty() &&
-                           !findProgram("convert").empty();
+        const bool tools =
+            !findProgram("xdotool").empty() && !findProgram("import").empty() && !findProgram("convert").empty();
         if (!tools)
             why_ = "xdotool and ImageMagick (import, convert) are needed to drive and photograph the window";
         else if (!display_->start())
@@ -734,7 +769,8 @@ protected:
             managed_ = new VirtualDisplay;
             const std::string manager = findProgram("openbox");
             if (manager.empty() || !managed_->start() || !managed_->startManager(manager, hasWindowManager)) {
-                managedWhy_ = manager.empty() ? "openbox is needed as the window manager" : "the window manager did not start";
+                managedWhy_ =
+                    manager.empty() ? "openbox is needed as the window manager" : "the window manager did not start";
                 return {};
             }
         }
@@ -758,8 +794,8 @@ protected:
         unsigned long items = 0, left = 0;
         unsigned char* data = nullptr;
         const Atom check = x11.internAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
-        const bool found = x11.getWindowProperty(d, x11.defaultRootWindow(d), check, 0, 1, False, AnyPropertyType, &type,
-                                                 &format, &items, &left, &data) == Success &&
+        const bool found = x11.getWindowProperty(d, x11.defaultRootWindow(d), check, 0, 1, False, AnyPropertyType,
+                                                 &type, &format, &items, &left, &data) == Success &&
                            items > 0;
         if (data != nullptr) x11.free(data);
         x11.closeDisplay(d);
@@ -831,7 +867,8 @@ protected:
             window_ = found.substr(0, found.find('\n'));
             if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        ASSERT_FALSE(window_.empty()) << "no window appeared; standard error: " << kvtest::readFileText(dir_ + "/stderr");
+        ASSERT_FALSE(window_.empty()) << "no window appeared; standard error: "
+                                      << kvtest::readFileText(dir_ + "/stderr");
     }
 
     void keys(const std::string& names) {
@@ -1025,8 +1062,7 @@ double shareOf(const Rgb& shown, const Rgb& other, const Rgb& own) {
 // between two others must be as thick as its dots, to a twentieth of a pixel,
 // and only its two end pixels may be mixes. Gives how many runs were measured;
 // `worst` the largest error, `where` its place.
-int measureRuns(const std::vector<Rgb>& dots, const std::vector<Rgb>& pixels, double scale, double& worst,
-                int& where) {
+int measureRuns(const std::vector<Rgb>& dots, const std::vector<Rgb>& pixels, double scale, double& worst, int& where) {
     constexpr int kDistinct = 40;  // colours closer than this cannot tell a mix
     int measured = 0;
     const int n = static_cast<int>(dots.size());
@@ -1081,7 +1117,8 @@ TEST_F(WindowRun, EveryDotRowAndColumnHasOneThicknessAtEverySize) {
     const Case cases[] = {{640, 480}, {1280, 960}, {1400, 1000}, {1400, 1050}};
     capture(x("xdotool windowmove --sync " + window_ + " 0 0"));  // a picture of the window is cut at the screen's edge
     for (const Case& c : cases) {
-        capture(x("xdotool windowsize --sync " + window_ + " " + std::to_string(c.width) + " " + std::to_string(c.height)));
+        capture(
+            x("xdotool windowsize --sync " + window_ + " " + std::to_string(c.width) + " " + std::to_string(c.height)));
         Image shot;
         const Comparison shown = waitForScreen(expected, &shot, c.width, c.height);
         ASSERT_TRUE(shown.matches()) << c.width << " x " << c.height << ": " << shown.differing << " dots differ";
@@ -1089,7 +1126,7 @@ TEST_F(WindowRun, EveryDotRowAndColumnHasOneThicknessAtEverySize) {
         const double across = area.width / 640.0, down = area.height / 200.0;
         double worst = 0;
         int where = -1, measured = 0;
-        for (int column = 0; column < 640; ++column) {  // the runs down each dot column
+        for (int column = 0; column < 640; ++column) {                    // the runs down each dot column
             if (shown.cellX >= 0 && column / 8 == shown.cellX) continue;  // the cursor's cell blinks
             const int x = area.x + static_cast<int>((column + 0.5) * across);
             std::vector<Rgb> dots, pixels;
@@ -1098,8 +1135,8 @@ TEST_F(WindowRun, EveryDotRowAndColumnHasOneThicknessAtEverySize) {
             measured += measureRuns(dots, pixels, down, worst, where);
         }
         EXPECT_GT(measured, 500) << c.width << " x " << c.height;
-        EXPECT_LE(worst, 0.05) << c.width << " x " << c.height << ": a run of dot rows from row " << where << " is off by "
-                               << worst << " pixels";
+        EXPECT_LE(worst, 0.05) << c.width << " x " << c.height << ": a run of dot rows from row " << where
+                               << " is off by " << worst << " pixels";
         worst = 0, measured = 0;
         for (int row = 0; row < 200; ++row) {  // the runs along each dot row
             if (shown.cellY >= 0 && row / 8 == shown.cellY) continue;

@@ -3,9 +3,9 @@
 // which tells whether the module was found and its code linked into the player.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/wait.h>
 #include <string>
 
 #include "support/test_support.h"
@@ -26,7 +26,8 @@ PlayerRun runPlayer(const std::string& player, const std::string& environment, c
     kvtest::writeFrameFiles(dir + "/COURSE", {"hello"});
     const std::string err = dir + "/err.txt";
     // Bounded: a player that opened a window no one sees would wait for ever.
-    const std::string command = "timeout -k 5 30 env " + environment + " '" + player + "' --host=window '" + dir + "/COURSE' </dev/null >/dev/null 2>'" + err + "'";
+    const std::string command = "timeout -k 5 30 env " + environment + " '" + player + "' --host=window '" + dir +
+                                "/COURSE' </dev/null >/dev/null 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, kvtest::readFileText(err)};
 }

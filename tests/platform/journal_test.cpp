@@ -4,13 +4,13 @@
 // aside, finished, locked).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <functional>
-#include <string>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -28,7 +28,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 // A host that hands out scripted keys, one a wait, and counts what it is asked.
 class ScriptHost final : public pc::Host {
-public:
+  public:
     std::string keys;
     std::size_t nextKey = 0;
     int emptyWaits = 0;  // waits that come back with no key before each one that brings a key
@@ -82,7 +82,7 @@ pc::JournalIdentity identity() {
 const pc::DateTime kStart{2026, 1, 5, 9, 0, 0, 0};
 
 class Journal : public ::testing::Test {
-protected:
+  protected:
     ScriptHost host;
     void SetUp() override {
         pc::closeJournal();
@@ -403,7 +403,7 @@ TEST_F(Journal, AFinishedJournalHasNothingToResumeAndNothingMayFollowItsEnd) {
 // --- the native file ---------------------------------------------------------
 
 class JournalFile : public Journal {
-protected:
+  protected:
     std::string dir = kvtest::makeTempDirectory();
     std::string path = dir + "/KV12.journal";
 
@@ -419,7 +419,9 @@ protected:
         const std::string text = kvtest::readFileText(name);
         return Bytes(text.begin(), text.end());
     }
-    void writeBytes(const std::string& name, const Bytes& bytes) { kvtest::writeFile(name, std::string(bytes.begin(), bytes.end())); }
+    void writeBytes(const std::string& name, const Bytes& bytes) {
+        kvtest::writeFile(name, std::string(bytes.begin(), bytes.end()));
+    }
 };
 
 TEST_F(JournalFile, ANewRunKeepsAnUnfinishedJournalAsideAndAFinishedOneAsTheLast) {
@@ -430,8 +432,8 @@ TEST_F(JournalFile, ANewRunKeepsAnUnfinishedJournalAsideAndAFinishedOneAsTheLast
     ASSERT_EQ(open(false, message), pc::JournalFileResult::Opened) << message;
     const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string aside = dir + "/KV12.20260105-090000.journal";
-    EXPECT_EQ(said, "kvplay: an unfinished session was kept in " + aside + "; to resume it: kvplay --resume --journal=" +
-                        aside + " KV12\n");
+    EXPECT_EQ(said, "kvplay: an unfinished session was kept in " + aside +
+                        "; to resume it: kvplay --resume --journal=" + aside + " KV12\n");
     EXPECT_EQ(fileBytes(aside), unfinished);
 
     // The new run, played to its normal end, becomes the last session.

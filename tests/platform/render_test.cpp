@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +9,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #if KV_HAVE_PNG
@@ -66,16 +66,16 @@ std::string hexOf(char32_t ch) {
     return name;
 }
 
-constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000AA, kGreen = 0x00AA00, kCyan = 0x00AAAA,
-                        kRed = 0xAA0000, kMagenta = 0xAA00AA, kBrown = 0xAA5500, kLightGrey = 0xAAAAAA,
-                        kDarkGrey = 0x555555, kLightGreen = 0x55FF55, kLightCyan = 0x55FFFF,
-                        kLightRed = 0xFF5555, kLightMagenta = 0xFF55FF, kYellow = 0xFFFF55, kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000, kBlue = 0x0000AA, kGreen = 0x00AA00, kCyan = 0x00AAAA, kRed = 0xAA0000,
+                        kMagenta = 0xAA00AA, kBrown = 0xAA5500, kLightGrey = 0xAAAAAA, kDarkGrey = 0x555555,
+                        kLightGreen = 0x55FF55, kLightCyan = 0x55FFFF, kLightRed = 0xFF5555, kLightMagenta = 0xFF55FF,
+                        kYellow = 0xFFFF55, kWhite = 0xFFFFFF;
 
 // --- pictures ----------------------------------------------------------------
 
 TEST(RenderRgb, TheSixteenColours) {
-    const std::uint32_t expected[16] = {kBlack,    kBlue,       kGreen,      kCyan,      kRed,      kMagenta,
-                                        kBrown,    kLightGrey,  kDarkGrey,   0x5555FF,   kLightGreen, kLightCyan,
+    const std::uint32_t expected[16] = {kBlack,    kBlue,         kGreen,    kCyan,    kRed,        kMagenta,
+                                        kBrown,    kLightGrey,    kDarkGrey, 0x5555FF, kLightGreen, kLightCyan,
                                         kLightRed, kLightMagenta, kYellow,   kWhite};
     for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(cgaColour(colour), expected[colour]) << colour;
 }
@@ -100,9 +100,9 @@ TEST(RenderRgb, TextCellsInTheirAttributeColoursAndBlinkWithBitSeven) {
         bool blinks;
     };
     const Case cases[] = {
-        {0x07, kLightGrey, kBlack, false},  {0x1F, kWhite, kBlue, false},      {0x4E, kYellow, kRed, false},
-        {0x70, kBlack, kLightGrey, false},  {0x06, kBrown, kBlack, false},     {0x7F, kWhite, kLightGrey, false},
-        {0x86, kBrown, kBlack, true},       {0x9E, kYellow, kBlue, true},      {0xFF, kWhite, kLightGrey, true},
+        {0x07, kLightGrey, kBlack, false}, {0x1F, kWhite, kBlue, false},  {0x4E, kYellow, kRed, false},
+        {0x70, kBlack, kLightGrey, false}, {0x06, kBrown, kBlack, false}, {0x7F, kWhite, kLightGrey, false},
+        {0x86, kBrown, kBlack, true},      {0x9E, kYellow, kBlue, true},  {0xFF, kWhite, kLightGrey, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attribute);
@@ -238,9 +238,7 @@ TEST(RenderText, TextModeCellsAreTheirCharactersNeverControlCodes) {
 
 // A character drawn by the video service comes back as itself, whatever its colour.
 TEST(RenderText, CharactersDrawnInGraphicsModesAreRecognised) {
-    const struct {
-        int mode, colour;
-    } cases[] = {{4, 1}, {4, 2}, {4, 3}, {6, 1}, {0x0E, 1}};
+    const struct { int mode, colour; } cases[] = {{4, 1}, {4, 2}, {4, 3}, {6, 1}, {0x0E, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.colour);
         kvtest::freshRunTime();
@@ -269,10 +267,29 @@ TEST(RenderText, CellsThatAreNoCharacterShowAsBraille) {
         {"top left dot", 6, [] { writeDot(0, 0, 1); }, 0x2801},
         {"bottom right dot", 6, [] { writeDot(7, 7, 1); }, 0x2880},
         {"dot in the right half of the second block row", 6, [] { writeDot(3, 4, 1); }, 0x2810},
-        {"left column of dots", 4, [] { for (int y = 0; y < 8; ++y) writeDot(y, 0, 2); }, 0x2847},
-        {"character with a dot added", 6, [] { put(0, 0, 'A', 1); writeDot(0, 7, 1); }, 0},
-        {"character XORed over another", 6, [] { put(0, 0, 'A', 1); put(0, 0, 'B', 0x81); }, 0},
-        {"character XORed over another, four colours", 4, [] { put(0, 0, 'M', 3); put(0, 0, 'N', 0x83); }, 0},
+        {"left column of dots", 4,
+         [] {
+             for (int y = 0; y < 8; ++y) writeDot(y, 0, 2);
+         },
+         0x2847},
+        {"character with a dot added", 6,
+         [] {
+             put(0, 0, 'A', 1);
+             writeDot(0, 7, 1);
+         },
+         0},
+        {"character XORed over another", 6,
+         [] {
+             put(0, 0, 'A', 1);
+             put(0, 0, 'B', 0x81);
+         },
+         0},
+        {"character XORed over another, four colours", 4,
+         [] {
+             put(0, 0, 'M', 3);
+             put(0, 0, 'N', 0x83);
+         },
+         0},
         // The dots of an A, but one of them in another colour.
         {"character in two colours", 4,
          [] {
@@ -304,7 +321,7 @@ TEST(RenderText, SolidAndEmptiedCells) {
     setVideoMode(4);
     blankRectangle(2, 3, 2, 4, 3);  // dots all in one colour: a full block
     put(5, 5, 'Q', 2);
-    put(5, 5, 'Q', 0x82);           // the same character XORed away: blank again
+    put(5, 5, 'Q', 0x82);  // the same character XORed away: blank again
     renderText(text());
     EXPECT_EQ(text().cells[2][3], U'\u2588');
     EXPECT_EQ(text().cells[2][4], U'\u2588');
@@ -393,7 +410,7 @@ TEST(RenderPng, RoundTripThroughLibpng) {
 
 // Standard error (file descriptor 2) into a file for the life of the object.
 class CapturedStandardError {
-public:
+  public:
     CapturedStandardError() : path_(kvtest::makeTempDirectory() + "/stderr") {
         std::fflush(stderr);
         saved_ = ::dup(2);
@@ -407,7 +424,7 @@ public:
         return kvtest::readFileText(path_);
     }
 
-private:
+  private:
     void restore() {
         if (saved_ < 0) return;
         std::fflush(stderr);
@@ -424,7 +441,7 @@ int lineCount(const std::string& s) { return static_cast<int>(std::count(s.begin
 std::string blankLines(int count) { return std::string(static_cast<std::size_t>(count), '\n'); }
 
 class PrintScreen : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kvtest::freshRunTime();
         directory = kvtest::makeTempDirectory();
@@ -579,10 +596,14 @@ TEST(FileWarnings, ControlBytesOfANameAreShownEscaped) {
     } cases[] = {
         {"/tmp/KV12.TXT", "/tmp/KV12.TXT"},
         {"/tmp/K\x1b[2J.\n\r\x7f", "/tmp/K\\x1B[2J.\\x0A\\x0D\\x7F"},
-        {"/tmp/caf\xc3\xa9/x", "/tmp/caf\xc3\xa9/x"},           // UTF-8 stays
-        {"/tmp/\xc2\x9b" "31m", "/tmp/\\xC2\\x9B31m"},         // C1 CSI, encoded
-        {"/tmp/\x9b" "31m\xe9", "/tmp/\\x9B31m\\xE9"},         // lone bytes
-        {"/tmp/\xe2\x82", "/tmp/\\xE2\\x82"},                  // a sequence cut off
+        {"/tmp/caf\xc3\xa9/x", "/tmp/caf\xc3\xa9/x"},  // UTF-8 stays
+        {"/tmp/\xc2\x9b"
+         "31m",
+         "/tmp/\\xC2\\x9B31m"},  // C1 CSI, encoded
+        {"/tmp/\x9b"
+         "31m\xe9",
+         "/tmp/\\x9B31m\\xE9"},                // lone bytes
+        {"/tmp/\xe2\x82", "/tmp/\\xE2\\x82"},  // a sequence cut off
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

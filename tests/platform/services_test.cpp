@@ -18,7 +18,7 @@ TEST(PlatformFiles, RawBytesAtRandomPositions) {
     char bytes[16] = {};
     EXPECT_EQ(pc::readFile(file, bytes, sizeof bytes), 9u);
     EXPECT_EQ(std::string(bytes, 9), std::string("ab\r\ncd\0ef", 9));  // line ends untranslated
-    EXPECT_EQ(pc::readFile(file, bytes, 1), 0u);                         // end of file
+    EXPECT_EQ(pc::readFile(file, bytes, 1), 0u);                       // end of file
     ASSERT_TRUE(pc::seekFile(file, 4));
     EXPECT_EQ(pc::readFile(file, bytes, 2), 2u);
     EXPECT_EQ(std::string(bytes, 2), "cd");
@@ -97,7 +97,9 @@ TEST(PlatformVideo, TeletypeOutputWritesAtTheCursorAndScrolls) {
     // The line feed at the bottom scrolls the screen; the text starts at the
     // column the cursor was in, wraps at the right edge (scrolling once more)
     // and keeps the cells' attribute.
-    auto charAt = [](int row, int column) { return static_cast<char>(pc::cgaMemory()[pc::textCellOffset(row, column, 80)]); };
+    auto charAt = [](int row, int column) {
+        return static_cast<char>(pc::cgaMemory()[pc::textCellOffset(row, column, 80)]);
+    };
     EXPECT_EQ(charAt(23, 78), 'E');
     EXPECT_EQ(charAt(23, 79), 'R');
     EXPECT_EQ(charAt(22, 78), ' ');

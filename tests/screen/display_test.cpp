@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "runtime/commands.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "screen/display.h"
 #include "support/test_support.h"
 
@@ -12,7 +12,7 @@ using kvtest::screenRow;
 namespace {
 
 class Display : public ::testing::Test {
-protected:
+  protected:
     std::string base;
     void SetUp() override {
         kvtest::freshRunTime();
@@ -64,7 +64,7 @@ TEST_F(Display, TheHighlightMarkOpensAndClosesSpans) {
         {"^w^,x", " w,x", {7, 14, 7, 7}},
         {"^w^)", " w)", {7, 14, 7}},
         {"^w^9", " w 9", {7, 14, 7, 7}},  // a digit is not one of the twelve
-        {"^w^", " w ", {7, 14, 7}},        // nor is the end of the text
+        {"^w^", " w ", {7, 14, 7}},       // nor is the end of the text
     };
     std::vector<std::optional<std::string>> frames;
     for (const auto& c : cases) frames.push_back(c.text);
@@ -123,10 +123,10 @@ TEST_F(Display, NothingToShowWritesNothing) {
     CLRSCR("0");
     pc::setCursorPosition(7, 7);
     DISPLY("3,0,7,0,H,1,\"\"");
-    DISPLY("3,0,7,0,H,1,\"");       // a lone quote: empty too
+    DISPLY("3,0,7,0,H,1,\"");  // a lone quote: empty too
     DISPLY("3,0,7,0,H,0,\"count zero\"");
     DISPLY("3,0,7,0,H,-5,\"negative\"");
-    DISPLY("3,0,7,0,H,1,NOSUCH");    // reported by the lookup
+    DISPLY("3,0,7,0,H,1,NOSUCH");  // reported by the lookup
     EXPECT_EQ(screenRow(3), std::string(80, ' '));
     EXPECT_EQ(kvtest::takeOutput(), " ERROR, NOSUCH VARIABLE NOT FOUND\n");
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "runtime/commands.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "screen/input.h"
 #include "screen/keyboard.h"
 #include "screen/screen_state.h"
@@ -20,7 +20,7 @@ namespace {
 constexpr int kBeep = 50;
 
 class Input : public ::testing::Test {
-protected:
+  protected:
     kvtest::RecordingHost* host = nullptr;
     void SetUp() override {
         host = &kvtest::freshRunTime();
@@ -47,12 +47,11 @@ TEST_F(Input, InpnumTakesANumberWithinItsBounds) {
         std::int32_t x;
         int beeps;
     } cases[] = {
-        {"1\r", 1, 0},
-        {"\r2\r", 2, 1},        // ENTER alone beeps
-        {"12\r", 1, 1},         // one digit at most: the second beeps
-        {"\b1\r", 1, 1},        // backspace at the first position beeps
-        {"a0\r", 0, 1},         // not a digit
-        {"3\r1\r", 1, 1},       // out of range: the message, and again
+        {"1\r", 1, 0},    {"\r2\r", 2, 1},  // ENTER alone beeps
+        {"12\r", 1, 1},                     // one digit at most: the second beeps
+        {"\b1\r", 1, 1},                    // backspace at the first position beeps
+        {"a0\r", 0, 1},                     // not a digit
+        {"3\r1\r", 1, 1},                   // out of range: the message, and again
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -98,7 +97,7 @@ TEST_F(Input, InpnumWithoutEchoStillMovesAlongTheRow) {
     EXPECT_EQ(INPNUM("1,0,2,X,N,7,0,Y"), 0);
     EXPECT_EQ(value("X"), 2);
     EXPECT_EQ(prompt().substr(0, 44), std::string(44, ' '));  // nothing echoed
-    EXPECT_EQ(prompt().substr(44, 16), "INVALID RESPONSE");     // the message stays
+    EXPECT_EQ(prompt().substr(44, 16), "INVALID RESPONSE");   // the message stays
     EXPECT_EQ(pc::videoState().cursorFirst, pc::kCursorHidden);
     EXPECT_EQ(pc::videoState().cursorColumn, 1);  // where the ENTER was read
 }
@@ -117,13 +116,11 @@ TEST_F(Input, InpstrTakesALineOfText) {
         std::string text;
         int beeps;
     } cases[] = {
-        {"abcde\r", "S", "ABCD", 1},   // four fit, the fifth beeps
-        {" ", "S", " ", 0},            // the space bar first: one blank at once
-        {"a b\r", "S", "A B", 0},      // later a space is a character
-        {"\r", "S", "", 0},
-        {"b{\r", "S1", "B", 1},        // { is refused
-        {"x\by\r", "S1", "Y", 0},
-        {"\b\r", "S1", "", 1},
+        {"abcde\r", "S", "ABCD", 1},                          // four fit, the fifth beeps
+        {" ", "S", " ", 0},                                   // the space bar first: one blank at once
+        {"a b\r", "S", "A B", 0},                             // later a space is a character
+        {"\r", "S", "", 0},          {"b{\r", "S1", "B", 1},  // { is refused
+        {"x\by\r", "S1", "Y", 0},    {"\b\r", "S1", "", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -160,12 +157,12 @@ TEST_F(Input, InpkeyClassifiesOneKey) {
         std::int32_t x;
         int beeps;
     } cases[] = {
-        {"0,X,Y", "a\r", 0, 0, 1},   // only ENTER
-        {"3,X,Y", " ", 0, 0, 0},   {"3,X,Y", "\r", 0, 1, 0},
-        {"4,X,Y", " ", 0, 1, 0},    // altKey is 32 in these settings
+        {"0,X,Y", "a\r", 0, 0, 1},  // only ENTER
+        {"3,X,Y", " ", 0, 0, 0},    {"3,X,Y", "\r", 0, 1, 0},
+        {"4,X,Y", " ", 0, 1, 0},  // altKey is 32 in these settings
         {"5,X,Y", "\x1b", 0, 1, 0}, {"5,X,Y", "xD", 0, 0, 1},
         {"6,X,Y", "q", 0, 'q', 0},  {"6,X,Y", "\xC8", -56, 99, 0},  // 200 is a negative code
-        {"9,X,Y", "z", 0, 99, 0},   // any other mode: one key, X unchanged
+        {"9,X,Y", "z", 0, 99, 0},                                   // any other mode: one key, X unchanged
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operands + std::string(" ") + c.keys);

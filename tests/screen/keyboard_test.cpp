@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "runtime/commands.h"
 #include "engine/settings.h"
 #include "platform/keyboard.h"
+#include "runtime/commands.h"
 #include "screen/keyboard.h"
 #include "screen/screen_state.h"
 #include "support/test_support.h"
@@ -24,12 +24,10 @@ TEST(FunctionKeys, BoundKeysBecomeNegativeCodesAndPushThePosition) {
         int code;
         int pushed;
     } cases[] = {
-        {{0, 68}, -10, 1},  {{0, 62}, -4, 1},
-        {{0, 59}, 59, 0},   // F1 is not bound: its scan code
-        {{0, 0}, -1, 1},    // scan code 0 matches the unbound slot 1
-        {{0, 81}, -11, 0},  // the settings' two extra keys push nothing
-        {{0, 73}, -12, 0},
-        {{'A'}, 'A', 0},    {{200}, 200 - 256, 0},  // codes from 128 come back negative
+        {{0, 68}, -10, 1}, {{0, 62}, -4, 1}, {{0, 59}, 59, 0},       // F1 is not bound: its scan code
+        {{0, 0}, -1, 1},                                             // scan code 0 matches the unbound slot 1
+        {{0, 81}, -11, 0},                                           // the settings' two extra keys push nothing
+        {{0, 73}, -12, 0}, {{'A'}, 'A', 0},  {{200}, 200 - 256, 0},  // codes from 128 come back negative
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);

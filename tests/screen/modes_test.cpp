@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "runtime/commands.h"
 #include "platform/font.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "screen/modes.h"
 #include "screen/screen_state.h"
 #include "support/test_support.h"
@@ -21,8 +21,8 @@ TEST(ScreenModes, ModeLettersAndCircleAspects) {
         int aspect[2];
         int videoMode;
     } cases[] = {
-        {"4", 'M', {4, 5}, 4}, {"3", 'T', {4, 5}, 3},  // text keeps the last aspect
-        {"6", 'H', {2, 5}, 6}, {"5", 'T', {2, 5}, 5},  // mode 5 counts as text
+        {"4", 'M', {4, 5}, 4},   {"3", 'T', {4, 5}, 3},  // text keeps the last aspect
+        {"6", 'H', {2, 5}, 6},   {"5", 'T', {2, 5}, 5},  // mode 5 counts as text
         {"13", 'E', {2, 5}, 13}, {"-1", 'T', {2, 5}, 255},
     };
     for (const auto& c : cases) {
@@ -71,7 +71,7 @@ TEST(ScreenModes, WindowBlanksARectangleAndDrawsItsBorderOnRequest) {
 
 TEST(ScreenModes, WindowOpensFromTheMiddle) {
     kvtest::freshRunTime();
-    CLRSCR("4");  // everything 0x40 before
+    CLRSCR("4");                // everything 0x40 before
     WINDOW("5,10,8,12,1,7,Y");  // three columns wide: one inner column
     EXPECT_EQ(screenRow(5).substr(10, 3), "\xDA\xC4\xBF");
     EXPECT_EQ(attributeAt(6, 11), 0x17);

@@ -1,14 +1,13 @@
 #include "support/test_support.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/settings.h"
-#include "runtime/startup.h"
 #include "engine/symbols.h"
 #include "frames/frames.h"
 #include "graphics/pictures.h"
@@ -16,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "runtime/startup.h"
 #include "screen/screen_state.h"
 
 namespace kvtest {
@@ -30,7 +30,7 @@ struct TempDirectories {
         for (const auto& path : paths) std::filesystem::remove_all(path, ignored);
     }
 } tempDirectories;
-}
+}  // namespace
 
 void RecordingHost::sleep(int hundredths) {
     sleeps.push_back(hundredths);
@@ -92,8 +92,7 @@ std::string settingsRecord(char frameTerminator, const std::string& printTarget)
     return record;
 }
 
-void writeFrameFiles(const std::string& base, const std::vector<std::optional<std::string>>& frames,
-                     char terminator) {
+void writeFrameFiles(const std::string& base, const std::vector<std::optional<std::string>>& frames, char terminator) {
     std::string text, index;
     for (const auto& frame : frames) {
         char entry[16];

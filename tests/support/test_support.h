@@ -20,14 +20,14 @@ struct ProgramEnded : std::runtime_error {
 };
 
 class RecordingHost final : public pc::Host {
-public:
+  public:
     std::string output;
     int presents = 0;
     std::vector<int> sleeps;  // every sleep asked for, in hundredths
     void writeOutput(const char* bytes, std::size_t count) override { output.append(bytes, count); }
     void present() override { ++presents; }
     void sleep(int hundredths) override;
-    std::vector<std::pair<int, int>> tones;  // (half-period, cycles) of every tone
+    std::vector<std::pair<int, int>> tones;       // (half-period, cycles) of every tone
     bool waitForKey() override { return false; }  // tests queue their keys beforehand
     void pollInput() override {}
     void tone(int halfPeriod, int cycles) override { tones.emplace_back(halfPeriod, cycles); }

@@ -7,13 +7,15 @@
 #include <string>
 
 #include "support/test_support.h"
-#include "tools/source/course_source.h"
 #include "tools/frames/compile.h"
+#include "tools/source/course_source.h"
 #include "tools/source/settings_source.h"
 
 namespace kvtest {
 
-inline std::string realContent(const std::string& name) { return readFileText(std::string(KV_CONTENT_DIR) + "/" + name); }
+inline std::string realContent(const std::string& name) {
+    return readFileText(std::string(KV_CONTENT_DIR) + "/" + name);
+}
 
 inline std::string sectionHeader(int section, bool complete) {
     return std::string("section: ") + course::romanNumeral(section) + "\ncomplete: " + (complete ? "yes" : "no") + "\n";

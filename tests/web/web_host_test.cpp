@@ -59,8 +59,9 @@ TEST(WebKeys, DomKeysGiveThePcsCodes) {
 
 TEST(WebKeys, KeysThePcLacksStayTheBrowsers) {
     const KeyCase cases[] = {
-        {"F11", 0, {}},   {"F12", 0, {}},        {"F1x", 0, {}},    {"F0", 0, {}},         {"Shift", kWebShift, {}},
-        {"Control", kWebCtrl, {}}, {"Dead", 0, {}}, {"Unidentified", 0, {}}, {"", 0, {}},
+        {"F11", 0, {}},          {"F12", 0, {}},           {"F1x", 0, {}},
+        {"F0", 0, {}},           {"Shift", kWebShift, {}}, {"Control", kWebCtrl, {}},
+        {"Dead", 0, {}},         {"Unidentified", 0, {}},  {"", 0, {}},
         {"a", kWebMeta, {}},      // the system's shortcuts
         {"+", kWebCtrl, {}},      // the browser's zoom
         {"r", kWebAlt, {}},       // the browser's menus
@@ -68,8 +69,7 @@ TEST(WebKeys, KeysThePcLacksStayTheBrowsers) {
         {"\xC3", 0, {}},          // broken UTF-8
         {"ab", 0, {}},
     };
-    for (const KeyCase& c : cases)
-        EXPECT_EQ(kvplay::pcKeyOfDomKey(c.key, c.modifiers).length, 0) << "key " << c.key;
+    for (const KeyCase& c : cases) EXPECT_EQ(kvplay::pcKeyOfDomKey(c.key, c.modifiers).length, 0) << "key " << c.key;
     EXPECT_EQ(kvplay::pcKeyOfDomKey(nullptr, 0).length, 0);
 }
 
@@ -158,12 +158,12 @@ TEST(WebSheet, TheTimedTestTurnsOncePerSectionAndHidesTheKeyUntilTheResults) {
         {menu, kText, 0, false},
         {blank, kGraphics, 0, false},  // the pause before the first sheet
         {one, kGraphics, 68, true},
-        {one, kGraphics, 0, true},      // an entry on the sheet: the student's page stays
-        {blank, kGraphics, 0, true},    // the pause before its second page
+        {one, kGraphics, 0, true},    // an entry on the sheet: the student's page stays
+        {blank, kGraphics, 0, true},  // the pause before its second page
         {one, kGraphics, 0, true},
-        {blank, kGraphics, 0, true},    // between sections
+        {blank, kGraphics, 0, true},  // between sections
         {two, kGraphics, 74, true},
-        {menu, kText, 0, false},        // the results menu
+        {menu, kText, 0, false},  // the results menu
     });
 }
 
@@ -181,7 +181,8 @@ TEST(WebSheet, PracticeTurnsAgainAfterAMenuAndLeavesTheKey) {
 
 TEST(WebSheet, AResumedRunStandingOnAGraphicsScreenKeepsTheKeyHidden) {
     const pc::ScreenText blank = screenWith({});
-    expectCues({{blank, kGraphics, 0, true}, {timedSheet("SECTION V -- ANALYTICAL      (PG. 92-97)"), kGraphics, 92, true}});
+    expectCues(
+        {{blank, kGraphics, 0, true}, {timedSheet("SECTION V -- ANALYTICAL      (PG. 92-97)"), kGraphics, 92, true}});
     expectCues({{practiceSheet("SECTION V -- ANALYTICAL      (PG. 92-97)"), kGraphics, 92, false}});
     expectCues({{screenWith({{4, "RESULTS MENU"}}), kText, 0, false}});
 }

@@ -16,7 +16,7 @@ using course::Question;
 using course::QuestionType;
 using course::Section;
 
-constexpr double kColumnTextGap = 8;  // between Column A and Column B
+constexpr double kColumnTextGap = 8;     // between Column A and Column B
 constexpr double kHeadingBoldSlack = 6;  // "Directions:" is set in bold
 
 std::string range(int first, int last) {
@@ -43,7 +43,8 @@ Rendered directionsText(QuestionType type, double width) {
             r.html += "<div class=\"answers\">";
             const auto& answers = words::comparisonAnswers();
             for (std::size_t a = 0; a < answers.size(); ++a) {
-                r.height += lineCount(answers[a], st::kBody, width - st::kChoiceIndent, width - st::kChoiceIndent) * st::kLine;
+                r.height +=
+                    lineCount(answers[a], st::kBody, width - st::kChoiceIndent, width - st::kChoiceIndent) * st::kLine;
                 r.html += "<div class=\"ch\"><span class=\"cl\"><b>" + std::string(1, static_cast<char>('A' + a)) +
                           "</b></span>" + escape(answers[a]) + "</div>";
             }
@@ -157,15 +158,16 @@ Block questionBlock(const Question& q, Warnings& warnings) {
         r.height += c.height;
     }
     r.html = "<span class=\"qn\">" + std::to_string(q.number) + ".</span>" + r.html;
-    return single(Block::Kind::Question, q.number, q.number,
-                  std::string("<div class=\"blk q") + (compared ? " qc" : "") + "\" data-q=\"" +
-                      std::to_string(q.number) + "\">",
-                  r);
+    return single(
+        Block::Kind::Question, q.number, q.number,
+        std::string("<div class=\"blk q") + (compared ? " qc" : "") + "\" data-q=\"" + std::to_string(q.number) + "\">",
+        r);
 }
 
 Block missingBlock(int first, int last) {
     const Rendered r = para(words::missingQuestions(first, last), st::kColumnWidth - st::kNumberIndent, "t");
-    return single(Block::Kind::Missing, first, last, "<div class=\"blk miss\" data-missing=\"" + range(first, last) + "\">", r);
+    return single(Block::Kind::Missing, first, last,
+                  "<div class=\"blk miss\" data-missing=\"" + range(first, last) + "\">", r);
 }
 
 Block missingGroupBlock(Group::Form form, int first, int last) {
@@ -191,7 +193,8 @@ Block setBlock(const Group& g, Warnings& warnings) {
     r.html += text.html;
     r.height += text.height;
     addFigures(g.figures, width, r, warnings);
-    Block b = single(Block::Kind::Set, g.first, g.last, "<div class=\"blk set\" data-set=\"" + range(g.first, g.last) + "\">", r);
+    Block b = single(Block::Kind::Set, g.first, g.last,
+                     "<div class=\"blk set\" data-set=\"" + range(g.first, g.last) + "\">", r);
     b.keep = Block::Keep::SameColumn;
     return b;
 }
@@ -216,8 +219,9 @@ bool passageIsWide(const Group& g) {
         for (const auto& l : p.lines) {
             const std::string line = typeset(printable(l.text));
             const int lead = leadingBlanks(line);
-            widest = std::max(widest, (lead > 0 ? st::kPassageIndent : 0) +
-                                          textWidth(std::string_view(line).substr(static_cast<std::size_t>(lead)), st::kBody));
+            widest = std::max(widest,
+                              (lead > 0 ? st::kPassageIndent : 0) +
+                                  textWidth(std::string_view(line).substr(static_cast<std::size_t>(lead)), st::kBody));
         }
     return widest > st::kColumnWidth - st::kLineNumberGutter;
 }
@@ -244,8 +248,10 @@ Block passageBlock(const Group& g, Warnings& warnings) {
         std::string mark;
         if (!text.empty()) {
             ++counted;
-            if (counted == 1) mark = "Line";
-            else if (counted % 5 == 0) mark = std::to_string(counted);
+            if (counted == 1)
+                mark = "Line";
+            else if (counted % 5 == 0)
+                mark = std::to_string(counted);
         }
         if (indent + textWidth(text, st::kBody) > width)
             warnings.push_back(course::describe(g.where) + ": warning: line " + std::to_string(counted) +

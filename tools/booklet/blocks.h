@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/source/course_source.h"
 #include "tools/booklet/figures.h"
+#include "tools/source/course_source.h"
 
 namespace booklet {
 

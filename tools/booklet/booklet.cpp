@@ -28,7 +28,10 @@ constexpr std::size_t kMostRelaxed = 6;
 
 std::string describeShared(const Block& b) {
     const std::string range = std::to_string(b.first) + "-" + std::to_string(b.last);
-    return (b.kind == Block::Kind::Passage ? "the passage of questions " : b.kind == Block::Kind::Set ? "the conditions of questions " : "the display of questions ") + range;
+    return (b.kind == Block::Kind::Passage ? "the passage of questions "
+            : b.kind == Block::Kind::Set   ? "the conditions of questions "
+                                           : "the display of questions ") +
+           range;
 }
 
 // How evenly a layout spreads a section over its `allowed` pages: first the
@@ -89,7 +92,8 @@ std::string overflow(const std::string& name, PageRange range, const std::vector
            " lines of two columns";
 }
 
-bool laySection(const course::Section& section, SectionPages& out, std::vector<std::string>& errors, Warnings& warnings) {
+bool laySection(const course::Section& section, SectionPages& out, std::vector<std::string>& errors,
+                Warnings& warnings) {
     const PageRange range = kSectionPages[static_cast<std::size_t>(section.number - 1)];
     const std::string name = "Section " + std::string(course::romanNumeral(section.number));
     out.section = section.number;
@@ -101,13 +105,17 @@ bool laySection(const course::Section& section, SectionPages& out, std::vector<s
     // (a heading in another style) fails the booklet.
     bool styled = true;
     for (std::string& n : notes) {
-        if (n.find(": error: ") != std::string::npos) errors.push_back(std::move(n)), styled = false;
-        else warnings.push_back(std::move(n));
+        if (n.find(": error: ") != std::string::npos)
+            errors.push_back(std::move(n)), styled = false;
+        else
+            warnings.push_back(std::move(n));
     }
     if (!styled) return false;
     std::string error;
     bool fits = spreadOut(blocks, range, 0, out.pages, error);
-    std::string fault = !fits ? name + ": " + error : out.pages.size() > allowed ? overflow(name, range, out.pages) : "";
+    std::string fault = !fits                        ? name + ": " + error
+                        : out.pages.size() > allowed ? overflow(name, range, out.pages)
+                                                     : "";
     if (section.pageRuleWaived) {
         const std::string where = course::describe(section.pageRuleWhere);
         if (fault.empty()) {
@@ -127,8 +135,7 @@ bool laySection(const course::Section& section, SectionPages& out, std::vector<s
                 out.pages = std::move(tried);
                 std::string which;
                 for (unsigned u = 0; u < count; ++u)
-                    if (m & (1u << u))
-                        which += std::string(which.empty() ? "" : "; ") + describeShared(*shared[u]);
+                    if (m & (1u << u)) which += std::string(which.empty() ? "" : "; ") + describeShared(*shared[u]);
                 warnings.push_back(where + ": warning: 'page rule: waived': " + name + " prints " + which +
                                    " across a page turn, because with the rule " + fault);
                 fault.clear();
@@ -160,7 +167,8 @@ bool laySection(const course::Section& section, SectionPages& out, std::vector<s
 }
 
 std::string blockName(const Block& b) {
-    const std::string range = b.first == b.last ? std::to_string(b.first) : std::to_string(b.first) + "-" + std::to_string(b.last);
+    const std::string range =
+        b.first == b.last ? std::to_string(b.first) : std::to_string(b.first) + "-" + std::to_string(b.last);
     switch (b.kind) {
         case Block::Kind::Heading: return "heading";
         case Block::Kind::Directions: return "directions";

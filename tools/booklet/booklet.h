@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/source/course_source.h"
 #include "tools/booklet/layout.h"
+#include "tools/source/course_source.h"
 
 namespace booklet {
 
@@ -37,8 +37,7 @@ struct Booklet {
 // Lays out and prints the whole booklet. Errors (a section that does not fit
 // its pages, a block too tall for a page) make it fail; warnings (a figure
 // that prints as words) do not.
-bool makeBooklet(const course::Course& course, Booklet& booklet, std::vector<std::string>& errors,
-                 Warnings& warnings);
+bool makeBooklet(const course::Course& course, Booklet& booklet, std::vector<std::string>& errors, Warnings& warnings);
 
 // Page by page, what each band and column holds and how full it is: for
 // authors who must tighten a section (laid out even when it does not fit).

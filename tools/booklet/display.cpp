@@ -15,8 +15,8 @@ namespace st = style;
 using course::Paragraph;
 using namespace displays;
 
-constexpr double kItemGap = 24;      // between items side by side
-constexpr double kRowGap = 10;       // between rows of items
+constexpr double kItemGap = 24;  // between items side by side
+constexpr double kRowGap = 10;   // between rows of items
 
 std::string trim(const std::string& s) {
     std::size_t a = 0, b = s.size();
@@ -62,7 +62,8 @@ struct Reader {
     Warnings& warnings;
 
     void freeLine(const course::TextLine& line, bool verbatim) {
-        if (parsed.items.empty() || parsed.items.back().kind != ItemKind::Words || parsed.items.back().verbatim != verbatim) {
+        if (parsed.items.empty() || parsed.items.back().kind != ItemKind::Words ||
+            parsed.items.back().verbatim != verbatim) {
             Item item;
             item.line = line.line;
             item.verbatim = verbatim;
@@ -99,9 +100,13 @@ struct Reader {
 
     void line(const course::TextLine& source, bool verbatim) {
         const std::string text = trim(printable(source.text));
-        const struct { const char* word; ItemKind kind; } starts[] = {
-            {"table:", ItemKind::Table}, {"bar graph:", ItemKind::Bar},
-            {"line graph:", ItemKind::Line}, {"circle graph:", ItemKind::Circle}};
+        const struct {
+            const char* word;
+            ItemKind kind;
+        } starts[] = {{"table:", ItemKind::Table},
+                      {"bar graph:", ItemKind::Bar},
+                      {"line graph:", ItemKind::Line},
+                      {"circle graph:", ItemKind::Circle}};
         for (const auto& s : starts) {
             if (startsWith(text, s.word)) {
                 Item item;
@@ -215,7 +220,8 @@ Piece words(const Item& item, double width) {
     p.width = width;
     p.html = std::string("<div class=\"") + (item.verbatim ? "mono" : "t") + "\">";
     for (const std::string& l : item.wordLines) {
-        p.height += (item.verbatim ? monoLineCount(l, st::kMono, width) : lineCount(l, st::kBody, width, width)) * st::kLine;
+        p.height +=
+            (item.verbatim ? monoLineCount(l, st::kMono, width) : lineCount(l, st::kBody, width, width)) * st::kLine;
         p.html += "<div>" + (l.empty() ? std::string("&#160;") : escape(typeset(l))) + "</div>";
     }
     p.html += "</div>";
@@ -238,9 +244,9 @@ Piece draw(Item& item, double width, const std::string& file, Warnings& warnings
         values.push_back(v);
     }
     if (!ok) {
-        warnings.push_back(course::describe({file, item.line}) + ": warning: every row of a graph reads 'name | number" +
-                           std::string(item.kind == ItemKind::Circle ? "" : " | number ...") +
-                           "'; this one prints as a table");
+        warnings.push_back(
+            course::describe({file, item.line}) + ": warning: every row of a graph reads 'name | number" +
+            std::string(item.kind == ItemKind::Circle ? "" : " | number ...") + "'; this one prints as a table");
         return table(item, width);
     }
     if (item.kind == ItemKind::Circle) {
@@ -274,8 +280,9 @@ Rendered itemRows(const course::Text& text, double width, Warnings& warnings, st
             rowWidth += kItemGap + pieces[end++].width;
         double x = (width - rowWidth) / 2, rowHeight = 0;
         for (std::size_t k = i; k < end; ++k) {
-            placed += "<div class=\"item\" style=\"left:" + points(x) + ";top:" + points(top) + ";width:" +
-                      points(pieces[k].width) + ";height:" + points(pieces[k].height) + "\">" + pieces[k].html + "</div>";
+            placed += "<div class=\"item\" style=\"left:" + points(x) + ";top:" + points(top) +
+                      ";width:" + points(pieces[k].width) + ";height:" + points(pieces[k].height) + "\">" +
+                      pieces[k].html + "</div>";
             x += pieces[k].width + kItemGap;
             rowHeight = std::max(rowHeight, pieces[k].height);
         }
@@ -299,8 +306,10 @@ Rendered drawDisplay(const course::Group& display, double width, Warnings& warni
         } else {
             Warnings quiet;
             fig = itemRows(f, width, quiet, notes, onlyWords);
-            if (onlyWords) fig = drawFigure(f, width, warnings);  // words: printed in a box, with a warning
-            else warnings.insert(warnings.end(), quiet.begin(), quiet.end());
+            if (onlyWords)
+                fig = drawFigure(f, width, warnings);  // words: printed in a box, with a warning
+            else
+                warnings.insert(warnings.end(), quiet.begin(), quiet.end());
         }
         r.html += "<div class=\"part\">" + fig.html + "</div>";
         r.height += fig.height + st::kPartGap;

@@ -4,8 +4,8 @@
 // page where they fit.
 #pragma once
 
-#include "tools/source/course_source.h"
 #include "tools/booklet/figures.h"
+#include "tools/source/course_source.h"
 
 namespace booklet {
 

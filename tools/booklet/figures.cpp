@@ -16,18 +16,18 @@ namespace {
 namespace st = style;
 
 constexpr Font kLabelFont{Face::Serif, 9.5};
-constexpr double kLabelOffset = 4;     // from its point to a label
+constexpr double kLabelOffset = 4;  // from its point to a label
 constexpr double kDotRadius = 2;
-constexpr double kRightMark = 7;       // side of a right-angle mark
-constexpr double kAngleArc = 12;       // radius of an angle mark
+constexpr double kRightMark = 7;  // side of a right-angle mark
+constexpr double kAngleArc = 12;  // radius of an angle mark
 constexpr double kTick = 3;
 constexpr double kArrow = 5;
-constexpr double kMargin = 4;          // around a drawing
-constexpr int kMostTicks = 20;         // more whole numbers than this: a tick every few
-constexpr double kBoxPadding = 4;      // the box of a figure printed as words
+constexpr double kMargin = 4;      // around a drawing
+constexpr int kMostTicks = 20;     // more whole numbers than this: a tick every few
+constexpr double kBoxPadding = 4;  // the box of a figure printed as words
 
-const char* const kStatements[] = {"point", "dot", "line", "polygon", "rect", "circle", "right",
-                                   "angle", "label", "axes", "numberline", "caption"};
+const char* const kStatements[] = {"point", "dot",   "line",  "polygon", "rect",       "circle",
+                                   "right", "angle", "label", "axes",    "numberline", "caption"};
 
 struct UserPoint {
     double x = 0, y = 0;  // the author's units, y up
@@ -272,8 +272,7 @@ struct Drawer {
         for (const UserPoint& p : s.points) ps.push_back(at(p));
         if (s.kind == "line") svg.polyline(ps, false, s.dashed);
         if (s.kind == "polygon") svg.polyline(ps, true, s.dashed);
-        if (s.kind == "rect")
-            svg.polyline({ps[0], {ps[1].x, ps[0].y}, ps[1], {ps[0].x, ps[1].y}}, true, s.dashed);
+        if (s.kind == "rect") svg.polyline({ps[0], {ps[1].x, ps[0].y}, ps[1], {ps[0].x, ps[1].y}}, true, s.dashed);
         if (s.kind == "circle") svg.circle(ps[0], s.radius * scale, "none", s.dashed);
         if (s.kind == "dot") svg.circle(ps[0], kDotRadius, "#000", false, 0);
         if (s.kind == "label") label(ps[0], s.side, s.text);
@@ -286,7 +285,8 @@ struct Drawer {
         }
         if (s.kind == "angle") {
             const Point u = unit(ps[1], ps[0]), v = unit(ps[1], ps[2]), q = ps[1];
-            const Point a{q.x + u.x * kAngleArc, q.y + u.y * kAngleArc}, b{q.x + v.x * kAngleArc, q.y + v.y * kAngleArc};
+            const Point a{q.x + u.x * kAngleArc, q.y + u.y * kAngleArc},
+                b{q.x + v.x * kAngleArc, q.y + v.y * kAngleArc};
             const bool clockwise = u.x * v.y - u.y * v.x > 0;
             svg.path("M" + number(a.x) + "," + number(a.y) + " A" + number(kAngleArc) + "," + number(kAngleArc) +
                          " 0 0 " + (clockwise ? "1 " : "0 ") + number(b.x) + "," + number(b.y),
@@ -328,7 +328,9 @@ Rendered drawn(const Figure& f, double width) {
     const double spanX = d.extent.right - d.extent.left, spanY = d.extent.top - d.extent.bottom;
     const double roomX = std::min(width, st::kFigureMaxWidth) - 2 * kMargin - 30;  // leave room for labels
     const double roomY = st::kFigureMaxHeight - 2 * kMargin - 20;
-    d.scale = spanX > 0 && spanY > 0 ? std::min(roomX / spanX, roomY / spanY) : spanX > 0 ? roomX / spanX : roomY / spanY;
+    d.scale = spanX > 0 && spanY > 0 ? std::min(roomX / spanX, roomY / spanY)
+              : spanX > 0            ? roomX / spanX
+                                     : roomY / spanY;
     for (const Shape& s : f.shapes) d.shape(s);
     Rendered r;
     double w = 0, h = 0;
@@ -358,8 +360,9 @@ bool isFigureNotation(const course::Text& figure) {
 Rendered drawFigure(const course::Text& figure, double width, Warnings& warnings) {
     const std::string where = course::describe(figure.where);
     if (!isFigureNotation(figure)) {
-        warnings.push_back(where + ": warning: this figure is not written in the booklet's figure notation "
-                                   "(see 'Booklet notation' in content/KV12/README.md); it prints as words");
+        warnings.push_back(where +
+                           ": warning: this figure is not written in the booklet's figure notation "
+                           "(see 'Booklet notation' in content/KV12/README.md); it prints as words");
         return asWords(figure, width);
     }
     Parser parser;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/source/course_source.h"
 #include "tools/booklet/text.h"
+#include "tools/source/course_source.h"
 
 namespace booklet {
 

@@ -10,7 +10,7 @@
 namespace booklet::displays {
 namespace {
 
-constexpr double kPlotHeight = 120;     // at least; more where the scale has many steps
+constexpr double kPlotHeight = 120;  // at least; more where the scale has many steps
 constexpr double kStepHeight = 14;
 constexpr double kBarWidth = 16, kSeriesBarWidth = 11, kBarGap = 14;
 constexpr double kLineSlot = 34;
@@ -53,17 +53,21 @@ Piece drawGraph(const Item& item, const std::vector<std::vector<double>>& values
     std::vector<double> all;
     for (const auto& v : values) all.insert(all.end(), v.begin(), v.end());
     double low = 0, high = 0, step = 0;
-    if (item.low) low = *item.low, high = *item.high, step = *item.step;
-    else pickScale(all, low, high, step);
+    if (item.low)
+        low = *item.low, high = *item.high, step = *item.step;
+    else
+        pickScale(all, low, high, step);
     const double barWidth = series == 1 ? kBarWidth : kSeriesBarWidth;
     double slot = bars ? static_cast<double>(series) * barWidth + kBarGap : kLineSlot;
     for (const auto& r : item.rows) slot = std::max(slot, std::min(textWidth(r[0], kCell) + 6, 60.0));
     const double plotWidth = slot * static_cast<double>(item.rows.size());
     Svg svg;
     double axisLeft = 0;
-    for (double v = low; v <= high + step / 2; v += step) axisLeft = std::max(axisLeft, textWidth(tickText(v, step), kCell));
+    for (double v = low; v <= high + step / 2; v += step)
+        axisLeft = std::max(axisLeft, textWidth(tickText(v, step), kCell));
     axisLeft += 6 + (item.axis.empty() ? 0 : 14);
-    const double titleTop = title(svg, item.title, axisLeft + plotWidth / 2, 0, std::min(maxWidth, axisLeft + plotWidth + 40));
+    const double titleTop =
+        title(svg, item.title, axisLeft + plotWidth / 2, 0, std::min(maxWidth, axisLeft + plotWidth + 40));
     const double plotHeight = std::max(kPlotHeight, (high - low) / step * kStepHeight);
     const double top = titleTop + 6, bottom = top + plotHeight;
     auto y = [&](double v) { return bottom - (std::clamp(v, low, high) - low) / (high - low) * plotHeight; };
@@ -137,7 +141,10 @@ Piece drawCircleGraph(const Item& item, const std::vector<double>& values, doubl
         const double middle = angle + sweep / 2;
         const Point at{c.x + (kPieRadius + 6) * std::cos(middle), c.y + (kPieRadius + 6) * std::sin(middle) + 3};
         const std::string label = item.rows[i][0] + " " + item.rows[i][1];
-        svg.text(at, label, kCell, std::cos(middle) > 0.2 ? Anchor::Start : std::cos(middle) < -0.2 ? Anchor::End : Anchor::Middle);
+        svg.text(at, label, kCell,
+                 std::cos(middle) > 0.2    ? Anchor::Start
+                 : std::cos(middle) < -0.2 ? Anchor::End
+                                           : Anchor::Middle);
         angle += sweep;
     }
     return finished(svg, maxWidth);

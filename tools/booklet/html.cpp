@@ -99,7 +99,8 @@ std::string cover(const course::Course& course, bool draft) {
 }
 
 std::string contents(const course::Course& course, const std::array<SectionPages, course::kSections>& sections) {
-    std::string s = "<table class=\"contents\"><tr><th>Section</th><th>Questions</th><th>Pages</th><th>Status</th></tr>";
+    std::string s =
+        "<table class=\"contents\"><tr><th>Section</th><th>Questions</th><th>Pages</th><th>Status</th></tr>";
     for (const course::Section& sec : course.sections) {
         const SectionPages& sp = sections[static_cast<std::size_t>(sec.number - 1)];
         const int total = course::questionsInSection(sec.number);
@@ -107,15 +108,16 @@ std::string contents(const course::Course& course, const std::array<SectionPages
                                                 : "draft: " + std::to_string(writtenQuestions(sec)) + " of " +
                                                       std::to_string(total) + " written";
         s += "<tr><td>" + escape(sectionName(sec.number) + " \xC2\xB7 " + words::kindTitle(sec.kind)) + "</td><td>" +
-             std::to_string(total) + "</td><td>" + std::to_string(sp.range.first) + words::kEnDash + std::to_string(sp.range.last) +
-             "</td><td>" + escape(status) + "</td></tr>";
+             std::to_string(total) + "</td><td>" + std::to_string(sp.range.first) + words::kEnDash +
+             std::to_string(sp.range.last) + "</td><td>" + escape(status) + "</td></tr>";
     }
     return s + "<tr><td>Answer Key</td><td></td><td>after page 104</td><td></td></tr></table>";
 }
 
 std::string frontPage(const course::Course& course, const std::array<SectionPages, course::kSections>& sections,
                       const std::string& title) {
-    std::string s = pageOpen("ii", 0, "front") + head("", title) + "<div class=\"body front\"><h1>About this booklet</h1>";
+    std::string s =
+        pageOpen("ii", 0, "front") + head("", title) + "<div class=\"body front\"><h1>About this booklet</h1>";
     for (const std::string& p : words::aboutBooklet()) s += "<p>" + escape(p) + "</p>";
     s += "<h2>Contents</h2>" + contents(course, sections) + "<h2>General directions</h2><ol>";
     for (const std::string& p : words::generalDirections()) s += "<li>" + escape(p) + "</li>";
@@ -150,8 +152,7 @@ std::string keyTable(const course::Section& sec) {
 std::string keyPage(const course::Course& course, bool draft) {
     std::string s = pageOpen("key", 0, "answers") + head("", words::kKeyTitle) + "<div class=\"body\"><h1>" +
                     escape(words::kKeyTitle) + "</h1><p>" + escape(words::kKeyWarning) + "</p>";
-    if (draft)
-        s += "<p>" + std::string(words::kNotWrittenMark) + " marks a question that is not written yet.</p>";
+    if (draft) s += "<p>" + std::string(words::kNotWrittenMark) + " marks a question that is not written yet.</p>";
     s += "<div class=\"keys\">";
     for (const course::Section& sec : course.sections) s += keyTable(sec);
     return s + "</div></div>" + foot("", words::kKeyTitle) + "</div>\n";
@@ -165,8 +166,8 @@ std::string styleSheet() {
     c += "@page{size:8.5in 11in;margin:0}\n";
     c += "*{box-sizing:border-box}\n";
     c += "html{background:#777}\n";
-    c += "body{margin:0;padding:12pt 0;color:#000;font-family:" + std::string(kSerif) + ";font-size:" +
-         pt(st::kBody.size) + ";line-height:" + pt(st::kLine) +
+    c += "body{margin:0;padding:12pt 0;color:#000;font-family:" + std::string(kSerif) +
+         ";font-size:" + pt(st::kBody.size) + ";line-height:" + pt(st::kLine) +
          ";-webkit-print-color-adjust:exact;print-color-adjust:exact;hyphens:manual;font-kerning:normal}\n";
     c += ".page{position:relative;width:" + pt(st::kPageWidth) + ";height:" + pt(st::kPageHeight) +
          ";margin:0 auto 12pt;background:#fff;overflow:hidden;box-shadow:0 0 6pt rgba(0,0,0,.5);"
@@ -175,46 +176,52 @@ std::string styleSheet() {
     c += "@media print{html,body{background:none;padding:0}.page{margin:0;box-shadow:none}}\n";
     c += ".head,.foot{position:absolute;left:" + pt(st::kMarginSide) + ";width:" + pt(st::kContentWidth) +
          ";display:flex;justify-content:space-between;font-size:8.5pt}\n";
-    c += ".head{top:" + pt(st::kMarginTop) + ";height:" + pt(st::kHeadHeight) + ";line-height:" +
-         pt(st::kHeadHeight - 4) + ";border-bottom:0.75pt solid #000;text-transform:uppercase;letter-spacing:0.5pt}\n";
+    c += ".head{top:" + pt(st::kMarginTop) + ";height:" + pt(st::kHeadHeight) +
+         ";line-height:" + pt(st::kHeadHeight - 4) +
+         ";border-bottom:0.75pt solid #000;text-transform:uppercase;letter-spacing:0.5pt}\n";
     c += ".foot{top:" + pt(st::kPageHeight - st::kMarginBottom - st::kFootHeight) + ";height:" + pt(st::kFootHeight) +
          ";line-height:" + pt(st::kFootHeight) + ";font-size:9pt}\n";
     c += ".foot .note{flex:1;text-align:right;font-weight:bold;padding-right:16pt}.foot .num{font-weight:bold}\n";
-    c += ".body{position:absolute;left:" + pt(st::kMarginSide) + ";top:" + pt(st::kBodyTop) + ";width:" +
-         pt(st::kContentWidth) + ";height:" + pt(st::kBodyHeight) + "}\n";
+    c += ".body{position:absolute;left:" + pt(st::kMarginSide) + ";top:" + pt(st::kBodyTop) +
+         ";width:" + pt(st::kContentWidth) + ";height:" + pt(st::kBodyHeight) + "}\n";
     c += ".band{position:absolute;left:0;top:0;width:" + pt(st::kContentWidth) + "}\n";
-    c += ".col{position:absolute;width:" + pt(st::kColumnWidth) + "}.col.c0{left:0}.col.c1{left:" +
-         pt(columnTwo) + "}\n";
+    c += ".col{position:absolute;width:" + pt(st::kColumnWidth) + "}.col.c0{left:0}.col.c1{left:" + pt(columnTwo) +
+         "}\n";
     c += ".colrule{position:absolute;left:" + pt(st::kColumnWidth + st::kColumnGap / 2) +
          ";border-left:0.5pt solid #999}\n";
     c += "p{margin:0}.t p,.t div{margin:0}\n";
     c += ".blk{margin:0 0 " + pt(st::kBlockGap) + " 0}\n";
-    c += ".gap{height:" + pt(st::kParagraphGap) + "}.part{margin-top:" + pt(st::kPartGap) + "}.gapb{margin-top:" +
-         pt(st::kParagraphGap) + "}\n";
-    c += ".q{position:relative;padding-left:" + pt(st::kNumberIndent) + "}.qn{position:absolute;left:0;top:0;font-weight:bold}\n";
+    c += ".gap{height:" + pt(st::kParagraphGap) + "}.part{margin-top:" + pt(st::kPartGap) +
+         "}.gapb{margin-top:" + pt(st::kParagraphGap) + "}\n";
+    c += ".q{position:relative;padding-left:" + pt(st::kNumberIndent) +
+         "}.qn{position:absolute;left:0;top:0;font-weight:bold}\n";
     c += ".ch{position:relative;padding-left:" + pt(st::kChoiceIndent) + "}.cl{position:absolute;left:0;top:0}\n";
-    c += ".mono{font-family:" + std::string(kMonoFamily) + ";font-size:" + pt(st::kMono.size) + ";line-height:" +
-         pt(st::kLine) + ";white-space:pre-wrap;overflow-wrap:anywhere}\n";
+    c += ".mono{font-family:" + std::string(kMonoFamily) + ";font-size:" + pt(st::kMono.size) +
+         ";line-height:" + pt(st::kLine) + ";white-space:pre-wrap;overflow-wrap:anywhere}\n";
     c += ".given{text-align:center}.cols{display:flex;justify-content:space-between;text-align:center}"
          ".colh{font-weight:bold}\n";
     c += ".miss{padding-left:" + pt(st::kNumberIndent) + ";font-style:italic;color:#444}\n";
     c += ".gh{font-weight:bold;margin-bottom:" + pt(st::kPartGap) + "}\n";
-    c += ".psg{padding-left:" + pt(st::kLineNumberGutter) + "}.pl{position:relative;white-space:pre}"
-         ".pl.pi{padding-left:" + pt(st::kPassageIndent) + "}.pi .ln{margin-left:-" + pt(st::kPassageIndent) + "}"
-         ".ln{position:absolute;left:-" + pt(st::kLineNumberGutter) + ";width:" + pt(st::kLineNumberGutter - 6) +
-         ";text-align:right;font-size:8pt}\n";
+    c += ".psg{padding-left:" + pt(st::kLineNumberGutter) +
+         "}.pl{position:relative;white-space:pre}"
+         ".pl.pi{padding-left:" +
+         pt(st::kPassageIndent) + "}.pi .ln{margin-left:-" + pt(st::kPassageIndent) +
+         "}"
+         ".ln{position:absolute;left:-" +
+         pt(st::kLineNumberGutter) + ";width:" + pt(st::kLineNumberGutter - 6) + ";text-align:right;font-size:8pt}\n";
     c += ".stitle{font-size:" + pt(st::kSectionTitle.size) + ";line-height:" + pt(st::kSectionTitleLine) +
          ";font-weight:bold;letter-spacing:1pt}\n";
     c += ".rule{height:0;border-top:0.75pt solid #000;margin:" + pt(st::kRuleGap) + " 0}\n";
-    c += ".figtext{border:1pt dashed #000;padding:4pt;font-size:" + pt(st::kSmallItalic.size) + ";line-height:" +
-         pt(st::kSmallLine) + ";font-style:italic}\n";
+    c += ".figtext{border:1pt dashed #000;padding:4pt;font-size:" + pt(st::kSmallItalic.size) +
+         ";line-height:" + pt(st::kSmallLine) + ";font-style:italic}\n";
     c += ".fig svg,.item svg{display:block;margin:0 auto}.cap,.note{font-size:" + pt(st::kSmallItalic.size) +
          ";line-height:" + pt(st::kSmallLine) + ";font-style:italic}.cap{text-align:center}\n";
     c += ".items{position:relative}.item{position:absolute}\n";
     c += ".scratch{position:absolute;top:45%;width:100%;text-align:center;font-style:italic;color:#444}\n";
     // Front matter and key: set freely, they are not paginated by estimate.
     c += ".cover .body{text-align:center}.ctitle{margin-top:160pt;font-size:34pt;line-height:40pt;font-weight:bold}"
-         ".csub{margin-top:14pt;font-size:13pt;line-height:18pt}.cbox{margin:48pt auto 0;width:220pt;border-top:1pt solid;"
+         ".csub{margin-top:14pt;font-size:13pt;line-height:18pt}.cbox{margin:48pt auto 0;width:220pt;border-top:1pt "
+         "solid;"
          "border-bottom:1pt solid;padding:10pt 0;font-size:12pt;line-height:20pt}"
          ".draft{margin-top:56pt;font-size:40pt;line-height:44pt;font-weight:bold;letter-spacing:8pt;color:#a00;"
          "border:3pt solid #a00;display:inline-block;padding:6pt 18pt}.draftnote{margin-top:12pt;font-size:11pt;"
@@ -222,7 +229,8 @@ std::string styleSheet() {
     c += ".front h1,.answers h1{font-size:18pt;line-height:24pt;margin:0 0 10pt}.front h2{font-size:12pt;"
          "line-height:16pt;margin:16pt 0 6pt}.front p,.answers p{margin:0 0 7pt;font-size:10.5pt;line-height:14pt}"
          ".front ol{margin:0;padding-left:18pt;font-size:10.5pt;line-height:14pt}.front li{margin-bottom:5pt}\n";
-    c += "table.contents{border-collapse:collapse;font-size:10pt}.contents th,.contents td{border-bottom:0.5pt solid #888;"
+    c += "table.contents{border-collapse:collapse;font-size:10pt}.contents th,.contents td{border-bottom:0.5pt solid "
+         "#888;"
          "padding:3pt 14pt 3pt 0;text-align:left}\n";
     c += ".keys{display:flex;flex-wrap:wrap;justify-content:space-between;margin-top:10pt}"
          "table.key{border-collapse:collapse;margin:0 0 20pt;width:162pt}.key caption{font-weight:bold;text-align:left;"

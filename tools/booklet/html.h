@@ -9,8 +9,8 @@
 
 namespace booklet {
 
-std::string bookletHtml(const course::Course& course,
-                        const std::array<SectionPages, course::kSections>& sections, bool draft);
+std::string bookletHtml(const course::Course& course, const std::array<SectionPages, course::kSections>& sections,
+                        bool draft);
 
 // The style sheet on its own.
 std::string styleSheet();

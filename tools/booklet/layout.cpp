@@ -130,8 +130,10 @@ struct Paginator {
     bool columnEmpty() { return columnRegion().columns[static_cast<std::size_t>(column)].blocks.empty(); }
 
     void advance() {
-        if (column == 0) column = 1;
-        else newPage();
+        if (column == 0)
+            column = 1;
+        else
+            newPage();
     }
 
     void put(Block b) {
@@ -155,7 +157,8 @@ struct Paginator {
         const Block& b = blocks[i];
         if (b.splittable) return leadHeight(b);
         double h = b.height();
-        if (b.keep == Block::Keep::SameColumn && i + 1 < blocks.size() && blocks[i + 1].wide == b.wide) h += chain(blocks, i + 1);
+        if (b.keep == Block::Keep::SameColumn && i + 1 < blocks.size() && blocks[i + 1].wide == b.wide)
+            h += chain(blocks, i + 1);
         return h;
     }
 
@@ -186,8 +189,8 @@ struct Paginator {
             if (fresh) break;  // not even an empty page holds it
             newPage();
         }
-        error = describeBlock(b) + (below > 0 ? " and the question after it are too tall for one page"
-                                              : " is too tall for a page");
+        error = describeBlock(b) +
+                (below > 0 ? " and the question after it are too tall for one page" : " is too tall for a page");
         return false;
     }
 
@@ -215,9 +218,7 @@ struct Paginator {
 
 }  // namespace
 
-double Region::height() const {
-    return wide ? bandUsed : std::max(columns[0].used, columns[1].used);
-}
+double Region::height() const { return wide ? bandUsed : std::max(columns[0].used, columns[1].used); }
 
 bool Region::empty() const { return band.empty() && columns[0].blocks.empty() && columns[1].blocks.empty(); }
 
@@ -259,7 +260,8 @@ std::vector<Unit> unitsOf(const std::vector<Block>& blocks) {
     std::vector<Unit> units;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const Block& b = blocks[i];
-        const bool shared = b.kind == Block::Kind::Passage || b.kind == Block::Kind::Set || b.kind == Block::Kind::Display;
+        const bool shared =
+            b.kind == Block::Kind::Passage || b.kind == Block::Kind::Set || b.kind == Block::Kind::Display;
         if (!shared || b.first <= 0) continue;
         Unit u{i, i};
         while (u.from > 0 && blocks[u.from - 1].kind == Block::Kind::Directions) --u.from;
@@ -378,8 +380,10 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
                 std::size_t shared = unit.from;
                 while (blocks[shared].kind == Block::Kind::Directions) ++shared;
                 error = unitName(blocks[shared]);
-                error += " cannot stand on one page or on two facing pages (an even page and the odd page after it);"
-                         " from a fresh page they would print on pages " + pageList(spanned);
+                error +=
+                    " cannot stand on one page or on two facing pages (an even page and the odd page after it);"
+                    " from a fresh page they would print on pages " +
+                    pageList(spanned);
                 return false;
             }
             i = unit.to + 1;

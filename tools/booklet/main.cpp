@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "tools/source/course_source.h"
 #include "tools/booklet/booklet.h"
+#include "tools/source/course_source.h"
 
 namespace {
 

@@ -10,8 +10,8 @@ constexpr double kUnitsPerEm = 1000;
 // only ever shorten the printed line.
 constexpr double kSafety = 1.03;
 constexpr double kBoldWidening = 1.07;
-constexpr double kMonoWidth = 610;       // Courier metrics are 600
-constexpr double kUnknownWidth = 1000;   // a character we have no width for: an em
+constexpr double kMonoWidth = 610;      // Courier metrics are 600
+constexpr double kUnknownWidth = 1000;  // a character we have no width for: an em
 
 // Times-Roman advance widths of the printable ASCII characters, 32 to 126.
 constexpr std::uint16_t kAsciiWidths[95] = {
@@ -29,9 +29,9 @@ struct Wide {
 };
 // The characters of the PC's set that a stem or a figure is likely to hold.
 constexpr Wide kOtherWidths[] = {
-    {0xA0, 250}, {0xA3, 500}, {0xB0, 400}, {0xB1, 549}, {0xB2, 300}, {0xB3, 300}, {0xB7, 250}, {0xBC, 750},
-    {0xBD, 750}, {0xD7, 564}, {0xF7, 549}, {0x3C0, 505}, {0x221A, 549}, {0x221E, 713}, {0x2264, 549},
-    {0x2265, 549}, {0x2190, 1000}, {0x2192, 1000}, {0x2212, 564}, {0x2013, 500}, {0x2014, 1000},
+    {0xA0, 250},   {0xA3, 500},   {0xB0, 400},    {0xB1, 549},    {0xB2, 300},   {0xB3, 300},   {0xB7, 250},
+    {0xBC, 750},   {0xBD, 750},   {0xD7, 564},    {0xF7, 549},    {0x3C0, 505},  {0x221A, 549}, {0x221E, 713},
+    {0x2264, 549}, {0x2265, 549}, {0x2190, 1000}, {0x2192, 1000}, {0x2212, 564}, {0x2013, 500}, {0x2014, 1000},
 };
 
 // Accented Latin letters are as wide as their letter: the accent sits above it.

@@ -33,16 +33,16 @@ constexpr Font kSectionTitle{Face::SerifBold, 16};
 constexpr double kSectionTitleLine = 22;
 
 // Spacing inside and between blocks.
-constexpr double kNumberIndent = 20;  // a question's text right of its number
-constexpr double kChoiceIndent = 22;  // a choice's text right of "(A)"
-constexpr double kParagraphGap = 5;   // a blank source line between paragraphs
-constexpr double kPartGap = 5;        // between stem, figure and choices
-constexpr double kBlockGap = 12;      // below every block
-constexpr double kBlankWidth = 4;     // one leading blank of a verbatim line
-constexpr double kHang = 12;          // further rows of a long verbatim line
+constexpr double kNumberIndent = 20;      // a question's text right of its number
+constexpr double kChoiceIndent = 22;      // a choice's text right of "(A)"
+constexpr double kParagraphGap = 5;       // a blank source line between paragraphs
+constexpr double kPartGap = 5;            // between stem, figure and choices
+constexpr double kBlockGap = 12;          // below every block
+constexpr double kBlankWidth = 4;         // one leading blank of a verbatim line
+constexpr double kHang = 12;              // further rows of a long verbatim line
 constexpr double kLineNumberGutter = 26;  // left of a passage's lines
 constexpr double kPassageIndent = 12;     // the first line of a passage's paragraph
-constexpr double kRuleGap = 6;        // a rule under a heading, with its space
+constexpr double kRuleGap = 6;            // a rule under a heading, with its space
 
 // Figures: at most this big beside a question.
 constexpr double kFigureMaxHeight = 150;

@@ -64,8 +64,8 @@ void Svg::polyline(const std::vector<Point>& points, bool closed, bool dashed, d
 }
 
 void Svg::rect(double x, double y, double w, double h, const char* fill, double strokeWidth) {
-    body_ += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(w) + "\" height=\"" +
-             number(h) + "\" fill=\"" + fill + "\"" +
+    body_ += "<rect x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(w) + "\" height=\"" + number(h) +
+             "\" fill=\"" + fill + "\"" +
              (strokeWidth > 0 ? " stroke=\"#000\" stroke-width=\"" + number(strokeWidth) + "\"" : "") + "/>";
     include({x, y});
     include({x + w, y + h});

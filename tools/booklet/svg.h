@@ -17,7 +17,7 @@ struct Point {
 enum class Anchor { Start, Middle, End };
 
 class Svg {
-public:
+  public:
     void line(Point a, Point b, double width = 1, bool dashed = false, const char* colour = "#000");
     void polyline(const std::vector<Point>& points, bool closed, bool dashed, double width = 1);
     void rect(double x, double y, double w, double h, const char* fill, double strokeWidth = 0.75);
@@ -34,7 +34,7 @@ public:
     // The drawing, `padding` around its box, at most `maxWidth` wide (scaled down if wider).
     std::string finish(double padding, double maxWidth, double& printedWidth, double& printedHeight) const;
 
-private:
+  private:
     std::string body_;
     bool any_ = false;
     double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;

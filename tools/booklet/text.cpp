@@ -26,7 +26,8 @@ std::vector<LogicalLine> logicalLines(const Paragraph& p) {
     std::vector<LogicalLine> lines;
     for (const auto& source : p.lines) {
         const int lead = leadingBlanks(source.text);
-        const std::string words = typeset(printable(std::string_view(source.text).substr(static_cast<std::size_t>(lead))));
+        const std::string words =
+            typeset(printable(std::string_view(source.text).substr(static_cast<std::size_t>(lead))));
         if (!words.empty() && !lines.empty() && !lines.back().text.empty() && lead > lines.back().indent) {
             lines.back().text += ' ' + words;
             continue;
@@ -48,9 +49,10 @@ std::string joinedFlowing(const Paragraph& p) {
 Rendered flowing(const Paragraph& p, double width) {
     const std::string text = joinedFlowing(p);
     // "(A) text" hangs its further rows under "text".
-    const double hang = p.hangingIndent > 0
-                            ? textWidth(std::string_view(text).substr(0, static_cast<std::size_t>(p.hangingIndent)), st::kBody)
-                            : 0;
+    const double hang =
+        p.hangingIndent > 0
+            ? textWidth(std::string_view(text).substr(0, static_cast<std::size_t>(p.hangingIndent)), st::kBody)
+            : 0;
     Rendered r;
     r.height = lineCount(text, st::kBody, width, width - hang) * st::kLine;
     r.html = hang > 0 ? "<p style=\"padding-left:" + points(hang) + ";text-indent:-" + points(hang) + "\">" : "<p>";
@@ -135,8 +137,10 @@ bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 // The word (letters) that ends just before position `end` of `s`, skipping
 // one blank or no-break space.
 std::string_view wordBefore(std::string_view s, std::size_t end) {
-    if (end > 0 && s[end - 1] == ' ') --end;
-    else if (end > 1 && s.substr(end - 2, 2) == "\xC2\xA0") end -= 2;
+    if (end > 0 && s[end - 1] == ' ')
+        --end;
+    else if (end > 1 && s.substr(end - 2, 2) == "\xC2\xA0")
+        end -= 2;
     std::size_t start = end;
     while (start > 0 && isLetter(s[start - 1])) --start;
     return s.substr(start, end - start);
@@ -165,8 +169,8 @@ bool numberRange(std::string_view s, std::size_t at) {
         return false;
     const std::size_t left = at - start, right = end - at - 1;
     if (left == 4 && right == 4) return true;  // years
-    static constexpr std::string_view kNamesOfRanges[] = {"Questions", "questions", "Lines", "lines", "Pages", "pages",
-                                                          "Rows", "rows", "Columns", "columns"};
+    static constexpr std::string_view kNamesOfRanges[] = {"Questions", "questions", "Lines", "lines",   "Pages",
+                                                          "pages",     "Rows",      "rows",  "Columns", "columns"};
     const std::string_view word = wordBefore(s, start);
     for (std::string_view n : kNamesOfRanges)
         if (word == n) return true;

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "tools/source/course_source.h"
 #include "tools/booklet/measure.h"
+#include "tools/source/course_source.h"
 
 namespace booklet {
 

@@ -45,43 +45,52 @@ std::vector<std::string> generalDirections() {
 std::vector<std::string> directions(QuestionType type) {
     switch (type) {
         case QuestionType::SentenceCompletion:
-            return {"Each sentence below has one or two blanks, each standing for a word or phrase that has been "
-                    "left out. Beneath the sentence are five words or pairs of words. Choose the one that, put in "
-                    "the blank or blanks, best completes the meaning of the sentence as a whole."};
+            return {
+                "Each sentence below has one or two blanks, each standing for a word or phrase that has been "
+                "left out. Beneath the sentence are five words or pairs of words. Choose the one that, put in "
+                "the blank or blanks, best completes the meaning of the sentence as a whole."};
         case QuestionType::Analogy:
-            return {"Each question below gives a pair of words or phrases in capital letters, followed by five "
-                    "lettered pairs. Choose the pair whose relationship is most like the relationship between the "
-                    "two in capitals."};
+            return {
+                "Each question below gives a pair of words or phrases in capital letters, followed by five "
+                "lettered pairs. Choose the pair whose relationship is most like the relationship between the "
+                "two in capitals."};
         case QuestionType::ReadingComprehension:
-            return {"Each passage below is followed by questions about what it says. Answer them on the basis of "
-                    "what the passage states or implies; the lines are numbered for reference."};
+            return {
+                "Each passage below is followed by questions about what it says. Answer them on the basis of "
+                "what the passage states or implies; the lines are numbered for reference."};
         case QuestionType::Antonym:
-            return {"Each question below gives a word in capital letters, followed by five lettered words or "
-                    "phrases. Choose the one most nearly opposite in meaning to the word in capitals. Some choices "
-                    "differ only slightly, so consider every one before you decide."};
+            return {
+                "Each question below gives a word in capital letters, followed by five lettered words or "
+                "phrases. Choose the one most nearly opposite in meaning to the word in capitals. Some choices "
+                "differ only slightly, so consider every one before you decide."};
         case QuestionType::AnalyticalReasoning:
         case QuestionType::LogicalReasoning:
-            return {"Each question or group of questions is based on a set of conditions or on a short passage. "
-                    "For a group, it may help to draw a rough diagram of the conditions. For each question, choose "
-                    "the best answer."};
+            return {
+                "Each question or group of questions is based on a set of conditions or on a short passage. "
+                "For a group, it may help to draw a rough diagram of the conditions. For each question, choose "
+                "the best answer."};
         case QuestionType::QuantitativeComparison:
-            return {"Each of Questions 1\xE2\x80\x93" "15 gives two quantities, one in Column A and one in Column B. Compare "
-                    "them and choose",
-                    "Information about one or both quantities is centered above the two columns. A symbol that "
-                    "appears in both columns stands for the same thing in Column A as in Column B."};
+            return {
+                "Each of Questions 1\xE2\x80\x93"
+                "15 gives two quantities, one in Column A and one in Column B. Compare "
+                "them and choose",
+                "Information about one or both quantities is centered above the two columns. A symbol that "
+                "appears in both columns stands for the same thing in Column A as in Column B."};
         case QuestionType::DiscreteQuantitative:
-            return {"Each of Questions 16\xE2\x80\x93" "30 has five answer choices. For each question, solve the problem and "
-                    "choose the best of the answers given."};
-        case QuestionType::DataInterpretation:
-            break;
+            return {
+                "Each of Questions 16\xE2\x80\x93"
+                "30 has five answer choices. For each question, solve the problem and "
+                "choose the best of the answers given."};
+        case QuestionType::DataInterpretation: break;
     }
     return {};
 }
 
 std::vector<std::string> quantitativeNotes() {
-    return {"Notes: All numbers used are real numbers. A figure is drawn as accurately as possible unless a note "
-            "says otherwise; lines shown as straight are straight, and a figure lies in a plane unless the question "
-            "says it does not."};
+    return {
+        "Notes: All numbers used are real numbers. A figure is drawn as accurately as possible unless a note "
+        "says otherwise; lines shown as straight are straight, and a figure lies in a plane unless the question "
+        "says it does not."};
 }
 
 const std::vector<std::string>& comparisonAnswers() {
@@ -99,8 +108,10 @@ std::string groupHeading(const course::Group& g) {
     const std::string one = "Question " + std::to_string(g.first);
     const std::string which = g.first == g.last ? one : range;
     switch (g.form) {
-        case course::Group::Form::Passage: return which + (g.first == g.last ? " is" : " are") + " based on the following passage.";
-        case course::Group::Form::Set: return which + " refer" + (g.first == g.last ? "s" : "") + " to the following conditions.";
+        case course::Group::Form::Passage:
+            return which + (g.first == g.last ? " is" : " are") + " based on the following passage.";
+        case course::Group::Form::Set:
+            return which + " refer" + (g.first == g.last ? "s" : "") + " to the following conditions.";
         default: return which + " refer" + (g.first == g.last ? "s" : "") + " to the following data.";
     }
 }
@@ -120,7 +131,9 @@ std::string headingOf(const course::Group& g, std::string& fault) {
                         title.back() == '.' && title.find('\n') == std::string::npos;
     if (!styled) {
         fault = "the title must read like the standard heading \"" + std::string(standard) +
-                "\" (naming these questions, \"" + range + " refer to the following ...\" or \"... are based on the following ...\", one sentence), or be the range alone";
+                "\" (naming these questions, \"" + range +
+                " refer to the following ...\" or \"... are based on the following ...\", one sentence), or be the "
+                "range alone";
         return standard;
     }
     return title;

@@ -12,7 +12,8 @@ namespace booklet::words {
 constexpr const char* kBookTitle = "KV12 Practice Test";
 constexpr const char* kEnDash = "\xE2\x80\x93";  // between the numbers of a range
 constexpr const char* kGoOn = "GO ON TO THE NEXT PAGE.";
-constexpr const char* kStop = "STOP. If you finish before time is called, you may check your work on this section only.";
+constexpr const char* kStop =
+    "STOP. If you finish before time is called, you may check your work on this section only.";
 constexpr const char* kScratch = "There are no questions on this page. You may use it for scratch work.";
 constexpr const char* kKeyTitle = "Answer Key";
 constexpr const char* kKeyWarning =

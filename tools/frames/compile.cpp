@@ -16,7 +16,7 @@ using course::Text;
 constexpr int kStemIndent = 4;    // the stem's rows stand under its first word
 constexpr int kChoiceIndent = 4;  // "(A)" under the stem
 constexpr int kChoiceTextIndent = 8;
-constexpr int kWideNumber = 10;   // from here the number takes both cells
+constexpr int kWideNumber = 10;                // from here the number takes both cells
 constexpr std::size_t kFrameTextLimit = 1920;  // the player's FrameBuffer
 
 Text note(const std::string& file, const std::string& words) {
@@ -48,7 +48,7 @@ std::string questionWords(const Section& s, int question) {
 }
 
 class Compiler {
-public:
+  public:
     Compiler(const course::Course& course, CompiledCourse& out, course::Diagnostics& diagnostics)
         : course_(course), out_(out), diagnostics_(diagnostics) {}
 
@@ -61,7 +61,7 @@ public:
         }
     }
 
-private:
+  private:
     const course::Course& course_;
     CompiledCourse& out_;
     course::Diagnostics& diagnostics_;
@@ -131,7 +131,8 @@ private:
             if (freeAt(place.row, start) && layOutText(text, place, narrowed, out_.bytes, what, again, quiet) &&
                 !again.empty() && place.column + cellsOf(again[0], out_.bytes.highlightMark) + kHeadingGap <= start) {
                 rows = std::move(again);
-                rows[0].append(static_cast<std::size_t>(start - place.column - cellsOf(rows[0], out_.bytes.highlightMark)), ' ');
+                rows[0].append(
+                    static_cast<std::size_t>(start - place.column - cellsOf(rows[0], out_.bytes.highlightMark)), ' ');
                 rows[0] += heading;
                 return true;
             }
@@ -141,7 +142,8 @@ private:
         headed.where = text.where;
         course::Paragraph line;
         line.form = course::Paragraph::Form::Verbatim;
-        line.lines.push_back({text.where.line, std::string(static_cast<std::size_t>(start - place.column), ' ') + heading});
+        line.lines.push_back(
+            {text.where.line, std::string(static_cast<std::size_t>(start - place.column), ' ') + heading});
         headed.paragraphs.push_back(line);
         for (const auto& p : text.paragraphs) headed.paragraphs.push_back(p);
         headed.paragraphs[1].spaceBefore = false;
@@ -174,9 +176,10 @@ private:
         if (const int shared = sharedFrame(s.number)) {
             const course::FrameSource* written = s.frame(shared);
             const KeepClear& none = keepClear(s.number, 0, 0, nullptr);
-            frame(shared, written != nullptr ? written->text
-                                             : note(s.file, "The introduction to the data questions is " +
-                                                                std::string(kNotWrittenPhrase) + "."),
+            frame(shared,
+                  written != nullptr ? written->text
+                                     : note(s.file, "The introduction to the data questions is " +
+                                                        std::string(kNotWrittenPhrase) + "."),
                   &none);
         }
     }
@@ -195,7 +198,8 @@ private:
         }
         for (int n = 0; n < course::kLetters; ++n) {
             const Text empty;
-            frame(f + n + 1, orNote(source != nullptr ? source->explainChoice[static_cast<std::size_t>(n)] : empty, s, q),
+            frame(f + n + 1,
+                  orNote(source != nullptr ? source->explainChoice[static_cast<std::size_t>(n)] : empty, s, q),
                   nullptr);
         }
     }
@@ -213,8 +217,8 @@ private:
         for (int n = 0; n < course::kLetters; ++n) {
             const char letter = static_cast<char>('A' + n);
             if (letter == source->key) continue;
-            frame(choiceFrame(s.number, q, source->key, letter), orNote(source->explainChoice[static_cast<std::size_t>(n)], s, q),
-                  nullptr, heading);
+            frame(choiceFrame(s.number, q, source->key, letter),
+                  orNote(source->explainChoice[static_cast<std::size_t>(n)], s, q), nullptr, heading);
         }
     }
 
@@ -222,10 +226,11 @@ private:
         const int f = questionFrame(s.number, q);
         const Text empty;
         const std::string heading = "Question " + std::to_string(q);
-        frame(f, orNote(source != nullptr ? source->explanation : empty, s, q), &keepClear(s.number, q, 0, source), heading);
+        frame(f, orNote(source != nullptr ? source->explanation : empty, s, q), &keepClear(s.number, q, 0, source),
+              heading);
         if (course::hasSecondFrame(s.number, q))
-            frame(f + 1, orNote(source != nullptr ? source->explanation2 : empty, s, q), &keepClear(s.number, q, 1, source),
-                  heading);
+            frame(f + 1, orNote(source != nullptr ? source->explanation2 : empty, s, q),
+                  &keepClear(s.number, q, 1, source), heading);
     }
 };
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/source/course_source.h"
 #include "tools/frames/layout.h"
+#include "tools/source/course_source.h"
 #include "tools/source/settings_source.h"
 
 namespace kvframes {

@@ -8,7 +8,7 @@ namespace {
 using course::Kind;
 
 constexpr int kVerbalFramesPerQuestion = 6;
-constexpr int kVerbalBase[] = {0, 1, 0, 0, 300};         // Sections I and IV
+constexpr int kVerbalBase[] = {0, 1, 0, 0, 300};           // Sections I and IV
 constexpr int kAnalyticalBase[] = {0, 0, 600, 0, 0, 700};  // Sections II and V
 constexpr int kAnalyticalChoiceFrames = 4;
 constexpr int kKeyFrames[] = {0, 240, 695, 290, 530, 770, 580};
@@ -71,7 +71,8 @@ void addSectionFrames(std::map<int, FrameUse>& frames, int section) {
                 break;
         }
     }
-    if (sharedFrame(section) != 0) frames[sharedFrame(section)] = {Role::SharedIntroduction, section, 0, 0, Kind::Quantitative};
+    if (sharedFrame(section) != 0)
+        frames[sharedFrame(section)] = {Role::SharedIntroduction, section, 0, 0, Kind::Quantitative};
     frames[keyFrame(section)] = {Role::AnswerKey, section, 0, 0, course::kindOfSection(section)};
 }
 
@@ -97,11 +98,11 @@ std::map<int, FrameUse> makeCourseFrames() {
 
 int questionFrame(int section, int question) {
     switch (course::kindOfSection(section)) {
-        case Kind::Verbal:
-            return kVerbalBase[section] + kVerbalFramesPerQuestion * (question - 1);
+        case Kind::Verbal: return kVerbalBase[section] + kVerbalFramesPerQuestion * (question - 1);
         case Kind::Analytical: {
             int f = kAnalyticalBase[section];
-            for (int q = 1; q < question; ++q) f += 1 + (course::hasChoiceFrames(section, q) ? kAnalyticalChoiceFrames : 0);
+            for (int q = 1; q < question; ++q)
+                f += 1 + (course::hasChoiceFrames(section, q) ? kAnalyticalChoiceFrames : 0);
             return f;
         }
         default: {
@@ -144,7 +145,8 @@ std::optional<FrameUse> useOf(int frame) {
 }
 
 std::string describeUse(const FrameUse& u) {
-    const std::string question = "question " + std::to_string(u.question) + " of Section " + course::romanNumeral(u.section);
+    const std::string question =
+        "question " + std::to_string(u.question) + " of Section " + course::romanNumeral(u.section);
     switch (u.role) {
         case Role::VerbalQuestion: return question + ", the question";
         case Role::VerbalChoice: return question + ", explain " + std::string(1, u.letter);
@@ -152,8 +154,8 @@ std::string describeUse(const FrameUse& u) {
         case Role::AnalyticalChoice: return question + ", a choice frame";
         case Role::QuantitativeFirst: return question + ", the explanation";
         case Role::QuantitativeSecond: return question + ", explanation 2";
-        case Role::SharedIntroduction: return std::string("the introduction to the data questions of Section ") +
-                                              course::romanNumeral(u.section);
+        case Role::SharedIntroduction:
+            return std::string("the introduction to the data questions of Section ") + course::romanNumeral(u.section);
         case Role::MainMenu: return "the main menu";
         case Role::SectionMenu: return "the section menu";
         case Role::ResultsMenu: return "the results menu";

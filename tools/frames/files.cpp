@@ -61,7 +61,8 @@ bool writeCourseFiles(const std::string& directory, const std::string& base, con
 
 void removeCourseFiles(const std::string& directory, const std::string& base) {
     std::error_code ignored;
-    for (const char* extension : kExtensions) std::filesystem::remove(std::filesystem::path(directory) / (base + extension), ignored);
+    for (const char* extension : kExtensions)
+        std::filesystem::remove(std::filesystem::path(directory) / (base + extension), ignored);
 }
 
 }  // namespace kvframes

@@ -27,10 +27,10 @@ const char* const kBraceAlone = "a highlight brace must stand against the word i
 
 // A word of flowing text as it will be shown.
 struct Piece {
-    std::string bytes;   // PC characters, with any mark that leaves no blank
-    int width = 0;       // cells of `bytes`
-    bool opens = false;  // an opening mark takes the blank before it
-    bool closes = false; // a closing mark takes the blank after it
+    std::string bytes;    // PC characters, with any mark that leaves no blank
+    int width = 0;        // cells of `bytes`
+    bool opens = false;   // an opening mark takes the blank before it
+    bool closes = false;  // a closing mark takes the blank after it
     int line = 0;
     std::string source;  // as written, for messages
 };
@@ -41,7 +41,7 @@ struct Row {
 };
 
 class Layout {
-public:
+  public:
     Layout(const Place& place, const KeepClear& clear, const FrameBytes& bytes, const std::string& what,
            const std::string& file, course::Diagnostics& diagnostics)
         : place_(place), clear_(clear), bytes_(bytes), what_(what), file_(file), diagnostics_(diagnostics) {}
@@ -49,7 +49,8 @@ public:
     bool run(const course::Text& text) {
         for (std::size_t i = 0; i < text.paragraphs.size(); ++i) {
             const Paragraph& p = text.paragraphs[i];
-            if (i > 0 && p.spaceBefore && !ensureRow(static_cast<int>(rows_.size()), p.lines.front().line)) return false;
+            if (i > 0 && p.spaceBefore && !ensureRow(static_cast<int>(rows_.size()), p.lines.front().line))
+                return false;
             const bool ok = p.form == Paragraph::Form::Flowing ? flow(p) : verbatim(p);
             if (!ok) return false;
         }
@@ -62,7 +63,7 @@ public:
         return out;
     }
 
-private:
+  private:
     const Place& place_;
     const KeepClear& clear_;
     const FrameBytes& bytes_;
@@ -104,7 +105,9 @@ private:
 
     // An opening mark at the start of row r can stand at the end of the row
     // above instead, where its blank is not seen.
-    bool markFitsAbove(int r) const { return r > 0 && rows_[static_cast<std::size_t>(r - 1)].width + 1 <= freeWidth(r - 1); }
+    bool markFitsAbove(int r) const {
+        return r > 0 && rows_[static_cast<std::size_t>(r - 1)].width + 1 <= freeWidth(r - 1);
+    }
 
     void putMarkAbove(int r) {
         Row& above = rows_[static_cast<std::size_t>(r - 1)];
@@ -121,7 +124,8 @@ private:
         if (byte == bytes_.highlightMark)
             return fail(line, "the character " + shown + " has code " + std::to_string(code) + ", the highlight mark");
         if (byte == bytes_.frameTerminator)
-            return fail(line, "the character " + shown + " has code " + std::to_string(code) + ", the frame terminator");
+            return fail(line,
+                        "the character " + shown + " has code " + std::to_string(code) + ", the frame terminator");
         if (byte == kCarriageReturn || byte == kLineFeed || byte == 0)
             return fail(line, "the character " + shown + " has code " + std::to_string(code) + ", which ends a line");
         out += static_cast<char>(byte);
@@ -228,7 +232,8 @@ private:
                     }
                     if (need > place_.columns())
                         return fail(w.line, "the word '" + w.source + "' needs " + std::to_string(need) +
-                                                " cells; the window has " + std::to_string(place_.columns()) + " columns");
+                                                " cells; the window has " + std::to_string(place_.columns()) +
+                                                " columns");
                     // The figure narrows this row too much: go on below it.
                 } else {
                     const bool separator = !previous->closes && !w.opens;

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/source/course_source.h"
 #include "tools/frames/course.h"
 #include "tools/frames/figures.h"
+#include "tools/source/course_source.h"
 
 namespace kvframes {
 

@@ -16,9 +16,9 @@
 #include "platform/render.h"
 #include "screen/display.h"
 #include "screen/modes.h"
-#include "tools/source/course_source.h"
 #include "tools/frames/course.h"
 #include "tools/frames/figures.h"
+#include "tools/source/course_source.h"
 
 namespace {
 
@@ -62,10 +62,19 @@ void setUp(const kvframes::FrameUse& use, int frame) {
         case Role::QuantitativeFirst:
         case Role::QuantitativeSecond:
         case Role::SharedIntroduction: return quantitative(use, frame);
-        case Role::MainMenu: kv::SCREEN("3"); heading(); return show("4,5,6,0,H,14," + n);
+        case Role::MainMenu:
+            kv::SCREEN("3");
+            heading();
+            return show("4,5,6,0,H,14," + n);
         case Role::SectionMenu:
-        case Role::ResultsMenu: kv::SCREEN("3"); heading(); return show("6,5,6,0,H,14," + n);
-        case Role::ReviewMenu: kv::SCREEN("3"); heading(); return show("6,6,6,0,H,14," + n);
+        case Role::ResultsMenu:
+            kv::SCREEN("3");
+            heading();
+            return show("6,5,6,0,H,14," + n);
+        case Role::ReviewMenu:
+            kv::SCREEN("3");
+            heading();
+            return show("6,6,6,0,H,14," + n);
         case Role::WrongAnswer: kv::SCREEN("6"); return show("20,10,14,0,H,1," + n);
         case Role::SheetInstructions: kv::SCREEN("6"); return show("20,4,7,0,H,1," + n);
         case Role::ListHeadings: kv::SCREEN("3"); return show("3,1,6,0,H,1," + n);

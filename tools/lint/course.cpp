@@ -58,7 +58,8 @@ int explanationFrame(int section, int item) {
 
 bool offersChoices(int section, int item) {
     if (section == 2)
-        return (item > 5 && item < 11) || (item > 12 && item < 17) || (item > 17 && item < 24) || item == 2 || item == 25;
+        return (item > 5 && item < 11) || (item > 12 && item < 17) || (item > 17 && item < 24) || item == 2 ||
+               item == 25;
     if (section == 5) return (item > 6 && item < 10) || (item > 11 && item < 15) || item > 21;
     return false;
 }

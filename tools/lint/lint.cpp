@@ -39,7 +39,7 @@ int decimal(const std::string& text) {
 }
 
 class Lint {
-public:
+  public:
     Lint(const course::Course& sources, const CourseFiles& files, course::Diagnostics& diagnostics)
         : sources_(sources), files_(files), diagnostics_(diagnostics) {}
 
@@ -60,7 +60,7 @@ public:
         }
     }
 
-private:
+  private:
     const course::Course& sources_;
     const CourseFiles& files_;
     course::Diagnostics& diagnostics_;
@@ -90,12 +90,14 @@ private:
         terminator_ = static_cast<unsigned char>(r[kTerminatorAt]);
         auto control = [](unsigned char c) { return c > 0 && c < ' ' && c != '\r' && c != '\n'; };
         if (!control(mark_) || !control(terminator_) || mark_ == terminator_)
-            error(".CFG", "highlightMark and frameTerminator must be two different control codes (not NUL, CR or LF), "
-                          "which no text can hold");
+            error(".CFG",
+                  "highlightMark and frameTerminator must be two different control codes (not NUL, CR or LF), "
+                  "which no text can hold");
         if (r[kDisplayTypeAt] != 'C') error(".CFG", "displayType must be C: the course's screens use colour");
         if (r[kKeyModeAt] == 'D' || r[kKeyModeAt] == 'L')
             error(".CFG", "keyMode D or L would click and wait, or write every key to standard output");
-        if (r[kFlushKeysAt] == 'N') error(".CFG", "flushKeys N would throw typed-ahead keys away (key scripts need them)");
+        if (r[kFlushKeysAt] == 'N')
+            error(".CFG", "flushKeys N would throw typed-ahead keys away (key scripts need them)");
         if (decimal(r.substr(kEnterKeyAt, 3)) != kEnter) error(".CFG", "enterKey must be 13, the ENTER key");
         for (int at : {kScanTwelveAt, kScanElevenAt}) {
             const int scan = decimal(r.substr(static_cast<std::size_t>(at), 3));
@@ -111,7 +113,8 @@ private:
         const std::string& ind = files_.index;
         const std::string& frm = files_.text;
         if (ind.size() % kEntryBytes != 0) {
-            error(".IND", "the index has " + std::to_string(ind.size()) + " bytes, not a whole number of 9-byte entries");
+            error(".IND",
+                  "the index has " + std::to_string(ind.size()) + " bytes, not a whole number of 9-byte entries");
             return false;
         }
         std::map<std::size_t, int> byOffset;
@@ -162,14 +165,16 @@ private:
             if (c == mark_) {
                 ++marks;
             } else if (c == '\r') {
-                if (i + 1 >= text.size() || text[i + 1] != '\n') error(".FRM", frameName(n) + " has a CR without its LF");
+                if (i + 1 >= text.size() || text[i + 1] != '\n')
+                    error(".FRM", frameName(n) + " has a CR without its LF");
             } else if (c == '\n') {
                 if (i == 0 || text[i - 1] != '\r') error(".FRM", frameName(n) + " has an LF without a CR before it");
             } else if (c < ' ') {
                 error(".FRM", frameName(n) + " holds the control code " + std::to_string(c));
             }
         }
-        if (marks % 2 != 0) error(".FRM", frameName(n) + " has an unbalanced highlight mark (" + std::to_string(marks) + " marks)");
+        if (marks % 2 != 0)
+            error(".FRM", frameName(n) + " has an unbalanced highlight mark (" + std::to_string(marks) + " marks)");
     }
 
     void required() {
@@ -183,7 +188,8 @@ private:
 
     kvframes::KeepClear keepClear(const FrameUse& use) const {
         if (use.role != Role::QuantitativeFirst && use.role != Role::QuantitativeSecond) return {};
-        const course::Question* source = sources_.sections[static_cast<std::size_t>(use.section - 1)].question(use.question);
+        const course::Question* source =
+            sources_.sections[static_cast<std::size_t>(use.section - 1)].question(use.question);
         return kvframes::figureCells(use.section, use.question, use.role == Role::QuantitativeSecond ? 1 : 0, source);
     }
 
@@ -256,7 +262,8 @@ private:
             const int f = explanationFrame(s, q);
             reach(f, s, q, reached);
             if (kind == Kind::Verbal) {
-                for (int letter = 1; letter <= course::kLetters; ++letter) reach(choiceFrameShown(s, q, 0, letter), s, q, reached);
+                for (int letter = 1; letter <= course::kLetters; ++letter)
+                    reach(choiceFrameShown(s, q, 0, letter), s, q, reached);
             } else if (kind == Kind::Analytical && offersChoices(s, q)) {
                 choices(s, q, f, reached);
             } else if (kind == Kind::Quantitative && secondFrame(s, q) != 0) {
@@ -291,8 +298,8 @@ private:
             if (use.section != s || use.role == Role::AnswerKey) continue;
             const auto at = frames_.find(n);
             if (at != frames_.end() && at->second.find(kvframes::kNotWrittenPhrase) != std::string::npos)
-                error(".FRM", frameName(n) + " is not written, but Section " + course::romanNumeral(s) +
-                                  " is marked complete");
+                error(".FRM",
+                      frameName(n) + " is not written, but Section " + course::romanNumeral(s) + " is marked complete");
         }
     }
 
@@ -306,15 +313,17 @@ private:
         std::size_t i = 0;
         while (i < text.size()) {
             if (!values.empty()) {
-                if (text.compare(i, 2, "\r\n") != 0) return error(".FRM", frameName(n) + ": parts must stand one a line");
+                if (text.compare(i, 2, "\r\n") != 0)
+                    return error(".FRM", frameName(n) + ": parts must stand one a line");
                 i += 2;
             }
             const std::size_t close = text.find('@', i + 1);
             if (text[i] != '@' || close == std::string::npos)
                 return error(".FRM", frameName(n) + ": a part must be written @value@");
             const std::string part = text.substr(i + 1, close - i - 1);
-            if (part.empty() || part.size() > kPartWidth ||
-                !std::all_of(part.begin(), part.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            if (part.empty() || part.size() > kPartWidth || !std::all_of(part.begin(), part.end(), [](char c) {
+                    return std::isdigit(static_cast<unsigned char>(c));
+                }))
                 return error(".FRM", frameName(n) + ": part " + std::to_string(values.size()) + " is '" + part +
                                          "', not a number of 1 to 4 digits");
             values.push_back(decimal(part));
@@ -328,8 +337,9 @@ private:
             const int v = values[k];
             const bool inRange = percentiles ? v >= kLowestPercentile && v <= kHighestPercentile
                                              : v >= kLowestScaled && v <= kHighestScaled && v % kScaledStep == 0;
-            if (!inRange) error(".FRM", frameName(n) + ": part " + std::to_string(k) + " is " + std::to_string(v) +
-                                            (percentiles ? ", not a rank 1 to 99" : ", not a score 200 to 800 in tens"));
+            if (!inRange)
+                error(".FRM", frameName(n) + ": part " + std::to_string(k) + " is " + std::to_string(v) +
+                                  (percentiles ? ", not a rank 1 to 99" : ", not a score 200 to 800 in tens"));
             if (k > 0 && v < values[k - 1])
                 error(".FRM", frameName(n) + ": raw score " + std::to_string(k) + " converts to less than raw score " +
                                   std::to_string(k - 1));

@@ -22,7 +22,7 @@ namespace {
 
 using Command = void (*)(const char*);
 
-constexpr int kInk = 7;    // the course's colour; mode 6 uses its low bit
+constexpr int kInk = 7;  // the course's colour; mode 6 uses its low bit
 constexpr int kPaper = 0;
 constexpr std::uint8_t kTextAttribute = 7;
 
@@ -31,9 +31,9 @@ constexpr std::uint8_t kTextAttribute = 7;
 constexpr int kPlacesPerBlock = 7;
 constexpr int kRowBeforeFirstLine = 3;  // BOXROW = 3 + 2 * rank
 constexpr int kRowsPerLine = 2;
-constexpr int kBoxColumns[] = {3, 30, 57};             // BOXCOL of each block
-constexpr int kFirstCircleColumns[] = {59, 275, 491};  // CIRCOL of letter A
-constexpr int kLetterCells = 4;                        // text columns from one letter to the next
+constexpr int kBoxColumns[] = {3, 30, 57};                    // BOXCOL of each block
+constexpr int kFirstCircleColumns[] = {59, 275, 491};         // CIRCOL of letter A
+constexpr int kLetterCells = 4;                               // text columns from one letter to the next
 constexpr int kCircleSpacing = kLetterCells * pc::kCellDots;  // dots between circle centres
 // Each circle's centre is the middle of its letter's cell, where the font's
 // letters (six dots wide) have theirs.
@@ -227,8 +227,7 @@ void maskCells(int row, int column, int cells) {
 }
 
 // Dots of the picture under what `draw` puts on an empty screen.
-void checkFree(const CgaImage& picture, const std::string& what, void (*draw)(int), int argument,
-               Problems& problems) {
+void checkFree(const CgaImage& picture, const std::string& what, void (*draw)(int), int argument, Problems& problems) {
     kv::SCREEN("6");
     draw(argument);
     const std::vector<Dot> clash = dotsInBoth(picture, screenImage());
@@ -332,39 +331,30 @@ struct RecipeCommand {
 };
 
 constexpr RecipeCommand kRecipeCommands[] = {
-    {"SCREEN", kv::SCREEN, "m", 1},      {"LINE", kv::LINE, "nnnnnn", 5},
-    {"RECTNG", kv::RECTNG, "nnnnnn", 5}, {"TRIANG", kv::TRIANG, "nnnnnnnn", 7},
-    {"CIRCLE", kv::CIRCLE, "nnnn", 4},   {"FILL", kv::FILL, "nnn", 3},
-    {"CLRFIL", kv::CLRFIL, "nnn", 3},    {"TXTBOX", kv::TXTBOX, "nnnn", 4},
-    {"UNDLIN", kv::UNDLIN, "nnnn", 4},   {"RADICL", kv::RADICL, "nnnn", 4},
-    {"GLYPH", kv::GLYPH, "gnnpn", 5},    {"DISPLY", kv::DISPLY, "nnnnont", 7},
+    {"SCREEN", kv::SCREEN, "m", 1},        {"LINE", kv::LINE, "nnnnnn", 5},   {"RECTNG", kv::RECTNG, "nnnnnn", 5},
+    {"TRIANG", kv::TRIANG, "nnnnnnnn", 7}, {"CIRCLE", kv::CIRCLE, "nnnn", 4}, {"FILL", kv::FILL, "nnn", 3},
+    {"CLRFIL", kv::CLRFIL, "nnn", 3},      {"TXTBOX", kv::TXTBOX, "nnnn", 4}, {"UNDLIN", kv::UNDLIN, "nnnn", 4},
+    {"RADICL", kv::RADICL, "nnnn", 4},     {"GLYPH", kv::GLYPH, "gnnpn", 5},  {"DISPLY", kv::DISPLY, "nnnnont", 7},
 };
 
 bool isNumber(const std::string& t) {
     const std::size_t start = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    return t.size() > start && std::all_of(t.begin() + static_cast<long>(start), t.end(),
-                                           [](char c) { return c >= '0' && c <= '9'; });
+    return t.size() > start &&
+           std::all_of(t.begin() + static_cast<long>(start), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool isQuoted(const std::string& t) {
-    return t.size() >= 2 && t.front() == '"' && t.back() == '"' &&
-           t.find('"', 1) == t.size() - 1;
+    return t.size() >= 2 && t.front() == '"' && t.back() == '"' && t.find('"', 1) == t.size() - 1;
 }
 
 bool fits(Kind kind, const std::string& t) {
     switch (kind) {
-        case Kind::Number:
-            return isNumber(t);
-        case Kind::Glyph:
-            return isNumber(t) || (isQuoted(t) && t.size() == 3);
-        case Kind::Placement:
-            return t == "U" || t == "D" || t == "X";
-        case Kind::Direction:
-            return t == "H" || t == "V";
-        case Kind::Text:
-            return isQuoted(t);
-        case Kind::Mode:
-            return t == "4" || t == "6";
+        case Kind::Number: return isNumber(t);
+        case Kind::Glyph: return isNumber(t) || (isQuoted(t) && t.size() == 3);
+        case Kind::Placement: return t == "U" || t == "D" || t == "X";
+        case Kind::Direction: return t == "H" || t == "V";
+        case Kind::Text: return isQuoted(t);
+        case Kind::Mode: return t == "4" || t == "6";
     }
     return false;
 }
@@ -403,8 +393,7 @@ std::string operandFault(const RecipeCommand& c, const std::string& operands) {
     const int most = static_cast<int>(std::strlen(c.kinds)), count = static_cast<int>(tokens.size());
     if (count < c.required || count > most)
         return std::string(c.name) + " takes " + std::to_string(c.required) +
-               (most > c.required ? " to " + std::to_string(most) : "") + " operands, not " +
-               std::to_string(count);
+               (most > c.required ? " to " + std::to_string(most) : "") + " operands, not " + std::to_string(count);
     for (int i = 0; i < count; ++i)
         if (!fits(static_cast<Kind>(c.kinds[i]), tokens[static_cast<std::size_t>(i)]))
             return "operand " + std::to_string(i + 1) + " (\"" + tokens[static_cast<std::size_t>(i)] +
@@ -494,8 +483,8 @@ bool drawRecipe(const std::string& text, std::string& error) {
 
 Bytes pictureFileX(const CgaImage& image) {
     // What the loader skips: a memory-image header naming B800:0000 and the length.
-    constexpr std::uint8_t kHeader[kPictureHeaderBytes] = {0xFD, 0x00, 0xB8, 0x00, 0x00, kImageBytes & 0xFF,
-                                                             kImageBytes >> 8};
+    constexpr std::uint8_t kHeader[kPictureHeaderBytes] = {
+        0xFD, 0x00, 0xB8, 0x00, 0x00, kImageBytes & 0xFF, kImageBytes >> 8};
     Bytes file(kPictureHeaderBytes + kImageBytes);
     std::copy(std::begin(kHeader), std::end(kHeader), file.begin());
     std::copy(image.begin(), image.end(), file.begin() + kPictureHeaderBytes);

@@ -16,9 +16,9 @@
 
 namespace kvpics {
 
-constexpr int kImageBytes = 16384;        // a whole CGA screen, both banks
-constexpr int kPictureHeaderBytes = 7;    // type X: a header the loader skips
-constexpr int kMaxRunLength = 127;        // type C: counts are signed bytes
+constexpr int kImageBytes = 16384;      // a whole CGA screen, both banks
+constexpr int kPictureHeaderBytes = 7;  // type X: a header the loader skips
+constexpr int kMaxRunLength = 127;      // type C: counts are signed bytes
 
 using CgaImage = std::array<std::uint8_t, kImageBytes>;
 using Bytes = std::vector<std::uint8_t>;
@@ -27,16 +27,16 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kSheetPages = 2;
 constexpr int kPlacesPerPage = 21;
-constexpr int kLetters = 5;               // A to E
-constexpr int kCircleRadius = 14;         // the practice sheet's circles
+constexpr int kLetters = 5;        // A to E
+constexpr int kCircleRadius = 14;  // the practice sheet's circles
 
 // Where the course puts everything of one place (1 to 21) of a page.
 struct SheetPlace {
-    int boxRow;       // text row of the question's line
-    int boxColumn;    // text column of the number's first cell
-    int circleRow;    // pixel row of the circle centres
-    int firstCircle;  // pixel column of letter A's circle centre
-    int pointerRow;   // pixel row of the "^" under the number or a letter
+    int boxRow;                           // text row of the question's line
+    int boxColumn;                        // text column of the number's first cell
+    int circleRow;                        // pixel row of the circle centres
+    int firstCircle;                      // pixel column of letter A's circle centre
+    int pointerRow;                       // pixel row of the "^" under the number or a letter
     int letterColumn(int letter) const;   // text column of letter 1..5
     int circleColumn(int letter) const;   // pixel column of its circle's centre
     int pointerColumn(int letter) const;  // pixel column of the "^" (0: the number)

@@ -18,8 +18,7 @@
 namespace {
 
 constexpr int kFailed = 1;
-constexpr const char* kUsage =
-    "usage: kvpics sheets DIR | figure RECIPE FILE | check DIR | png FILE PNG\n";
+constexpr const char* kUsage = "usage: kvpics sheets DIR | figure RECIPE FILE | check DIR | png FILE PNG\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "kvpics: %s\n", message.c_str());
@@ -78,7 +77,8 @@ int showAsPng(const std::string& path, const std::string& pngPath) {
     } else {
         kv::SCREEN("6");
         const std::size_t header = kvpics::kPictureHeaderBytes;
-        if (file.size() > header) std::copy_n(file.begin() + header, std::min(file.size() - header, image.size()), image.begin());
+        if (file.size() > header)
+            std::copy_n(file.begin() + header, std::min(file.size() - header, image.size()), image.begin());
     }
     kvpics::showImage(image);
     if (!pc::pngSupported()) return fail("this build writes no PNG pictures (libpng is missing)");

@@ -37,9 +37,7 @@ constexpr int kSectionII = 2, kSectionIII = 3, kSectionV = 5, kSectionVI = 6;
 
 }  // namespace
 
-void Diagnostics::error(const Location& where, std::string message) {
-    list_.push_back({where, std::move(message)});
-}
+void Diagnostics::error(const Location& where, std::string message) { list_.push_back({where, std::move(message)}); }
 
 std::string Diagnostics::text() const {
     std::string out;
@@ -76,8 +74,10 @@ std::string Text::plain() const {
 
 Kind kindOfSection(int section) {
     switch (section) {
-        case 1: case 4: return Kind::Verbal;
-        case 2: case 5: return Kind::Analytical;
+        case 1:
+        case 4: return Kind::Verbal;
+        case 2:
+        case 5: return Kind::Analytical;
         default: return Kind::Quantitative;
     }
 }
@@ -111,8 +111,8 @@ QuestionType typeOfQuestion(int section, int n) {
             if (n <= 27) return QuestionType::ReadingComprehension;
             return QuestionType::Antonym;
         case Kind::Analytical: {
-            const bool logical = section == kSectionII ? among(n, {8, 9, 10, 23, 24, 25})
-                                                       : among(n, {5, 6, 7, 23, 24, 25});
+            const bool logical =
+                section == kSectionII ? among(n, {8, 9, 10, 23, 24, 25}) : among(n, {5, 6, 7, 23, 24, 25});
             return logical ? QuestionType::LogicalReasoning : QuestionType::AnalyticalReasoning;
         }
         default:
@@ -221,10 +221,13 @@ Course loadCourse(const std::string& directory, Diagnostics& diagnostics) {
         course.sections[static_cast<std::size_t>(s - 1)].number = s;
         course.sections[static_cast<std::size_t>(s - 1)].kind = kindOfSection(s);
         if (auto bytes = read(sectionFileName(s)))
-            course.sections[static_cast<std::size_t>(s - 1)] = parseSection(dir + sectionFileName(s), *bytes, s, diagnostics);
+            course.sections[static_cast<std::size_t>(s - 1)] =
+                parseSection(dir + sectionFileName(s), *bytes, s, diagnostics);
     }
-    if (auto bytes = read(kCourseFramesFile)) course.frames = parseCourseFrames(dir + kCourseFramesFile, *bytes, diagnostics);
-    if (auto bytes = read(kConversionFile)) course.conversions = parseConversions(dir + kConversionFile, *bytes, diagnostics);
+    if (auto bytes = read(kCourseFramesFile))
+        course.frames = parseCourseFrames(dir + kCourseFramesFile, *bytes, diagnostics);
+    if (auto bytes = read(kConversionFile))
+        course.conversions = parseConversions(dir + kConversionFile, *bytes, diagnostics);
     return course;
 }
 

@@ -30,7 +30,7 @@ struct Diagnostic {
 
 // Errors collected while reading or compiling; each reads "file:line: message".
 class Diagnostics {
-public:
+  public:
     void error(const Location& where, std::string message);
     bool empty() const { return list_.empty(); }
     std::size_t count() const { return list_.size(); }
@@ -38,7 +38,7 @@ public:
     // Every error on its own line, in the order found.
     std::string text() const;
 
-private:
+  private:
     std::vector<Diagnostic> list_;
 };
 
@@ -98,7 +98,7 @@ constexpr int kLetters = 5;  // A to E
 
 // Sections are numbered 1 to 6 in book order (I to VI), as both menus number them.
 Kind kindOfSection(int section);
-int questionsInSection(int section);  // 38, 25 or 30
+int questionsInSection(int section);    // 38, 25 or 30
 const char* romanNumeral(int section);  // "I" to "VI"
 const char* kindName(Kind kind);        // "verbal", "analytical", "quantitative"
 // The type every question of that number has; the course's analysis counts by it.
@@ -221,10 +221,8 @@ std::vector<std::string> sourceFileNames();  // all of them, settings.txt includ
 Course loadCourse(const std::string& directory, Diagnostics& diagnostics);
 
 // The single files, from their bytes; `path` names them in messages.
-Section parseSection(const std::string& path, const std::string& bytes, int expectedSection,
-                     Diagnostics& diagnostics);
-std::vector<FrameSource> parseCourseFrames(const std::string& path, const std::string& bytes,
-                                           Diagnostics& diagnostics);
+Section parseSection(const std::string& path, const std::string& bytes, int expectedSection, Diagnostics& diagnostics);
+std::vector<FrameSource> parseCourseFrames(const std::string& path, const std::string& bytes, Diagnostics& diagnostics);
 std::array<ConversionTable, 3> parseConversions(const std::string& path, const std::string& bytes,
                                                 Diagnostics& diagnostics);
 

@@ -5,8 +5,7 @@
 namespace course::fields {
 
 void checkNames(const std::vector<Field>& fields, const std::vector<std::string>& allowed,
-                const std::vector<std::string>& repeatable, const std::string& recordName,
-                Diagnostics& diagnostics) {
+                const std::vector<std::string>& repeatable, const std::string& recordName, Diagnostics& diagnostics) {
     auto listed = [](const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     };
@@ -16,7 +15,8 @@ void checkNames(const std::vector<Field>& fields, const std::vector<std::string>
             std::string names;
             for (const auto& a : allowed) names.append(names.empty() ? "" : ", ").append(a);
             for (const auto& a : repeatable) names.append(names.empty() ? "" : ", ").append(a);
-            diagnostics.error(f.where, "unknown field '" + f.name + "' in " + recordName + "; its fields are: " + names);
+            diagnostics.error(f.where,
+                              "unknown field '" + f.name + "' in " + recordName + "; its fields are: " + names);
             continue;
         }
         if (listed(repeatable, f.name)) continue;

@@ -14,8 +14,7 @@ using reader::Record;
 
 // Every field must be one of `allowed` and stand once, unless `repeatable`.
 void checkNames(const std::vector<Field>& fields, const std::vector<std::string>& allowed,
-                const std::vector<std::string>& repeatable, const std::string& recordName,
-                Diagnostics& diagnostics);
+                const std::vector<std::string>& repeatable, const std::string& recordName, Diagnostics& diagnostics);
 
 const Field* find(const std::vector<Field>& fields, const std::string& name);
 std::vector<const Field*> findAll(const std::vector<Field>& fields, const std::string& name);

@@ -136,8 +136,9 @@ struct Reader {
         for (char c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ') wellFormed = false;
         if (!wellFormed) {
-            diagnostics.error(at(number), "expected a field (name: value), a record ([kind argument]), "
-                                          "indented text or a # comment");
+            diagnostics.error(at(number),
+                              "expected a field (name: value), a record ([kind argument]), "
+                              "indented text or a # comment");
             current = &discarded;
             return;
         }

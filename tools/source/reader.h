@@ -12,10 +12,10 @@
 namespace course::reader {
 
 struct Field {
-    std::string name;   // as written, blanks between words made single
+    std::string name;  // as written, blanks between words made single
     Location where;
-    std::string value;  // what follows the colon on the field's own line
-    Text text;          // that value and the indented lines below it
+    std::string value;       // what follows the colon on the field's own line
+    Text text;               // that value and the indented lines below it
     bool continued = false;  // indented lines followed the field line
 };
 

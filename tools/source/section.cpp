@@ -36,10 +36,11 @@ struct SectionReader {
         const Field* c = fields::find(head, "complete");
         std::string value;
         if (s == nullptr)
-            diagnostics.error({path, 1}, std::string("the file must begin with 'section: ") + romanNumeral(section) + "'");
+            diagnostics.error({path, 1},
+                              std::string("the file must begin with 'section: ") + romanNumeral(section) + "'");
         else if (fields::scalar(*s, value, diagnostics) && value != romanNumeral(section))
-            diagnostics.error(s->where, "this file holds Section " + std::string(romanNumeral(section)) + ", not '" +
-                                            value + "'");
+            diagnostics.error(
+                s->where, "this file holds Section " + std::string(romanNumeral(section)) + ", not '" + value + "'");
         if (c == nullptr) {
             diagnostics.error({path, 1}, "the header must say 'complete: yes' or 'complete: no'");
         } else if (fields::scalar(*c, value, diagnostics)) {
@@ -49,8 +50,7 @@ struct SectionReader {
             result.completeWhere = c->where;
         }
         if (const Field* r = fields::find(head, "page rule"); r != nullptr && fields::scalar(*r, value, diagnostics)) {
-            if (value != "waived")
-                diagnostics.error(r->where, "page rule takes only 'waived', not '" + value + "'");
+            if (value != "waived") diagnostics.error(r->where, "page rule takes only 'waived', not '" + value + "'");
             result.pageRuleWaived = value == "waived";
             result.pageRuleWhere = r->where;
         }
@@ -58,7 +58,9 @@ struct SectionReader {
 
     std::vector<std::string> questionFieldNames() const {
         std::vector<std::string> names{"type", "key"};
-        auto add = [&](std::initializer_list<const char*> list) { names.insert(names.end(), list.begin(), list.end()); };
+        auto add = [&](std::initializer_list<const char*> list) {
+            names.insert(names.end(), list.begin(), list.end());
+        };
         switch (result.kind) {
             case Kind::Verbal:
                 add({"stem", "A", "B", "C", "D", "E", "question frame"});
@@ -103,8 +105,8 @@ struct SectionReader {
                 if (!named)
                     diagnostics.error(t->where, "'" + value + "' is not a question type");
                 else if (*named != expected)
-                    diagnostics.error(t->where, what + " is of the type '" + std::string(typeName(expected)) + "', not '" +
-                                                    value + "'");
+                    diagnostics.error(t->where, what + " is of the type '" + std::string(typeName(expected)) +
+                                                    "', not '" + value + "'");
             }
         } else {
             diagnostics.error(r.where, what + " needs 'type: " + typeName(expected) + "'");
@@ -118,8 +120,8 @@ struct SectionReader {
         if (!fields::scalar(*k, value, diagnostics)) return;
         const char last = static_cast<char>('A' + lettersOfType(expected) - 1);
         if (value.size() != 1 || value[0] < 'A' || value[0] > last) {
-            diagnostics.error(k->where, "the key must be one capital letter A to " + std::string(1, last) + ", not '" +
-                                            value + "'");
+            diagnostics.error(
+                k->where, "the key must be one capital letter A to " + std::string(1, last) + ", not '" + value + "'");
             return;
         }
         q.key = value[0];
@@ -128,8 +130,9 @@ struct SectionReader {
     void booklet(const Record& r, Question& q, const std::string& what) {
         if (q.type == QuestionType::QuantitativeComparison) {
             for (const char* name : {"stem", "A", "B", "C", "D", "E"})
-                refuse(r, name, "a quantitative comparison prints its two columns, not '" + std::string(name) +
-                                    "' (the four answers are the same for every comparison)");
+                refuse(r, name,
+                       "a quantitative comparison prints its two columns, not '" + std::string(name) +
+                           "' (the four answers are the same for every comparison)");
             q.given = optionalText(r, "given");
             q.columnA = requiredText(r, "column A", what);
             q.columnB = requiredText(r, "column B", what);
@@ -137,7 +140,8 @@ struct SectionReader {
             for (const char* name : {"given", "column A", "column B"})
                 refuse(r, name, "only quantitative comparisons have '" + std::string(name) + "'");
             q.stem = requiredText(r, "stem", what);
-            for (int i = 0; i < kLetters; ++i) q.choices[static_cast<std::size_t>(i)] = requiredText(r, kChoiceNames[i], what);
+            for (int i = 0; i < kLetters; ++i)
+                q.choices[static_cast<std::size_t>(i)] = requiredText(r, kChoiceNames[i], what);
         }
         for (const Text* t : {&q.stem, &q.given, &q.columnA, &q.columnB}) fields::checkNoHighlight(*t, diagnostics);
         for (const auto& c : q.choices) fields::checkNoHighlight(c, diagnostics);
@@ -149,7 +153,8 @@ struct SectionReader {
 
     void verbalFrames(const Record& r, Question& q, const std::string& what) {
         q.questionFrame = optionalText(r, "question frame");
-        for (int i = 0; i < kLetters; ++i) q.explainChoice[static_cast<std::size_t>(i)] = requiredText(r, kExplainNames[i], what);
+        for (int i = 0; i < kLetters; ++i)
+            q.explainChoice[static_cast<std::size_t>(i)] = requiredText(r, kExplainNames[i], what);
     }
 
     void analyticalFrames(const Record& r, Question& q, const std::string& what) {
@@ -159,8 +164,7 @@ struct SectionReader {
             const Field* f = fields::find(r.fields, kExplainNames[i]);
             const char letter = static_cast<char>('A' + i);
             if (!offered) {
-                if (f != nullptr)
-                    diagnostics.error(f->where, "the course offers no choice explanations for " + what);
+                if (f != nullptr) diagnostics.error(f->where, "the course offers no choice explanations for " + what);
             } else if (letter == q.key) {
                 if (f != nullptr)
                     diagnostics.error(f->where, "choice " + std::string(1, letter) +
@@ -181,13 +185,15 @@ struct SectionReader {
         auto part = [&](std::string text, const char* word, int& first, int& last) {
             while (!text.empty() && text.front() == ' ') text.erase(text.begin());
             const std::string w = word;
-            return text.compare(0, w.size() + 1, w + " ") == 0 && reader::parseRange(text.substr(w.size() + 1), first, last);
+            return text.compare(0, w.size() + 1, w + " ") == 0 &&
+                   reader::parseRange(text.substr(w.size() + 1), first, last);
         };
         const bool ok = comma != std::string::npos && part(value.substr(0, comma), "rows", cells.top, cells.bottom) &&
                         part(value.substr(comma + 1), "columns", cells.left, cells.right);
         if (!ok || cells.top > cells.bottom || cells.left > cells.right || cells.top < 0 ||
             cells.bottom >= kPictureRows || cells.left < 0 || cells.right >= kPictureColumns) {
-            diagnostics.error(f.where, "write the picture's cells as 'rows 3-9, columns 20-38' (rows 0-24, columns 0-39)");
+            diagnostics.error(f.where,
+                              "write the picture's cells as 'rows 3-9, columns 20-38' (rows 0-24, columns 0-39)");
             return;
         }
         q.pictures.push_back(cells);
@@ -202,14 +208,16 @@ struct SectionReader {
         const auto pictures = fields::findAll(r.fields, "picture");
         if (!hasPictureFigure(section, q.number)) {
             if (!pictures.empty())
-                diagnostics.error(pictures[0]->where, "the figure of " + what + " is not a picture file; only "
-                                                      "questions 7 and 9 of Section VI have one");
+                diagnostics.error(pictures[0]->where, "the figure of " + what +
+                                                          " is not a picture file; only "
+                                                          "questions 7 and 9 of Section VI have one");
             return;
         }
         for (const Field* f : pictures) picture(*f, q);
         if (pictures.empty())
-            diagnostics.error(r.where, what + " has a picture: declare the cells it covers with "
-                                            "'picture: rows a-b, columns c-d'");
+            diagnostics.error(r.where, what +
+                                           " has a picture: declare the cells it covers with "
+                                           "'picture: rows a-b, columns c-d'");
     }
 
     void question(const Record& r) {
@@ -228,8 +236,8 @@ struct SectionReader {
         std::vector<std::string> repeatable{"figure"};
         if (result.kind == Kind::Quantitative) repeatable.push_back("picture");
         const std::string what = questionName(section, q.number);
-        fields::checkNames(r.fields, questionFieldNames(), repeatable, "a " + std::string(kindName(result.kind)) +
-                                                                            " question", diagnostics);
+        fields::checkNames(r.fields, questionFieldNames(), repeatable,
+                           "a " + std::string(kindName(result.kind)) + " question", diagnostics);
         typeAndKey(r, q, what);
         booklet(r, q, what);
         switch (result.kind) {
@@ -281,8 +289,9 @@ struct SectionReader {
         if (form == Group::Form::Passage)
             for (const auto& p : g.text.paragraphs)
                 if (p.form != Paragraph::Form::Verbatim)
-                    diagnostics.error({path, p.lines.front().line},
-                                      "a passage is written as verbatim lines (| ...), so that its line numbers stay put");
+                    diagnostics.error(
+                        {path, p.lines.front().line},
+                        "a passage is written as verbatim lines (| ...), so that its line numbers stay put");
         for (const auto& f : g.figures) fields::checkNoHighlight(f, diagnostics);
         result.groups.push_back(std::move(g));
     }
@@ -292,9 +301,9 @@ struct SectionReader {
         f.where = r.where;
         const int allowed = sectionFrameNumber(section);
         if (!reader::parseNumber(r.argument, f.number) || f.number != allowed) {
-            diagnostics.error(r.where, allowed == 0 ? "this section has no frames of its own"
-                                                    : "the only frame of this section is [frame " +
-                                                          std::to_string(allowed) + "]");
+            diagnostics.error(
+                r.where, allowed == 0 ? "this section has no frames of its own"
+                                      : "the only frame of this section is [frame " + std::to_string(allowed) + "]");
             return;
         }
         if (const FrameSource* earlier = result.frame(f.number)) {
@@ -314,8 +323,9 @@ struct SectionReader {
         if (r.kind == "set") return group(r, Group::Form::Set);
         if (r.kind == "display") return group(r, Group::Form::Display);
         if (r.kind == "frame") return frame(r);
-        diagnostics.error(r.where, "unknown record [" + r.kind + "]; a section holds [question n], [passage a-b], "
-                                   "[set a-b], [display a-b] and [frame n]");
+        diagnostics.error(r.where, "unknown record [" + r.kind +
+                                       "]; a section holds [question n], [passage a-b], "
+                                       "[set a-b], [display a-b] and [frame n]");
     }
 
     // A complete section has every question and everything its questions lean on.

@@ -16,14 +16,22 @@ struct Setting {
 };
 
 constexpr Setting kSettings[] = {
-    {"displayType", Form::Character, 0},      {"printTarget", Form::Text3, 7},
-    {"demoDelay", Form::Number, 10},          {"enterKey", Form::Number, 13},
-    {"altKey", Form::Number, 16},             {"highlightMark", Form::Character, 19},
-    {"keyMode", Form::Character, 20},         {"scanCodeTwelve", Form::Number, 22},
-    {"scanCodeEleven", Form::Number, 28},     {"borderTopLeft", Form::Number, 31},
-    {"borderHorizontal", Form::Number, 34},   {"borderTopRight", Form::Number, 37},
-    {"borderVertical", Form::Number, 40},     {"borderBottomLeft", Form::Number, 43},
-    {"borderBottomRight", Form::Number, 46},  {"flushKeys", Form::Character, 49},
+    {"displayType", Form::Character, 0},
+    {"printTarget", Form::Text3, 7},
+    {"demoDelay", Form::Number, 10},
+    {"enterKey", Form::Number, 13},
+    {"altKey", Form::Number, 16},
+    {"highlightMark", Form::Character, 19},
+    {"keyMode", Form::Character, 20},
+    {"scanCodeTwelve", Form::Number, 22},
+    {"scanCodeEleven", Form::Number, 28},
+    {"borderTopLeft", Form::Number, 31},
+    {"borderHorizontal", Form::Number, 34},
+    {"borderTopRight", Form::Number, 37},
+    {"borderVertical", Form::Number, 40},
+    {"borderBottomLeft", Form::Number, 43},
+    {"borderBottomRight", Form::Number, 46},
+    {"flushKeys", Form::Character, 49},
     {"frameTerminator", Form::Character, 50},
 };
 
@@ -63,7 +71,8 @@ bool store(const Setting& s, const fields::Field& f, CourseSettings& settings, D
                 diagnostics.error(f.where, std::string(s.name) + " takes exactly three characters");
                 return false;
             }
-            for (int i = 0; i < kNumberWidth; ++i) at[i] = static_cast<unsigned char>(value[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < kNumberWidth; ++i)
+                at[i] = static_cast<unsigned char>(value[static_cast<std::size_t>(i)]);
             return true;
         case Form::Number: {
             int n = 0;
@@ -85,7 +94,8 @@ void checkMarks(const CourseSettings& settings, const Location& where, Diagnosti
         diagnostics.error(where, "highlightMark and frameTerminator must be different characters");
     for (unsigned char c : kFrameBytes) {
         if (settings.highlightMark == c || settings.frameTerminator == c)
-            diagnostics.error(where, "highlightMark and frameTerminator may not be CR, LF, @ or NUL: frames are made of them");
+            diagnostics.error(where,
+                              "highlightMark and frameTerminator may not be CR, LF, @ or NUL: frames are made of them");
     }
 }
 

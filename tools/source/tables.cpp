@@ -24,7 +24,8 @@ constexpr KindName kConversionKinds[] = {
     {Kind::Verbal, "verbal"}, {Kind::Quantitative, "quantitative"}, {Kind::Analytical, "analytical"}};
 
 bool isCourseFrame(int n) {
-    return std::find(std::begin(kCourseFrameNumbers), std::end(kCourseFrameNumbers), n) != std::end(kCourseFrameNumbers);
+    return std::find(std::begin(kCourseFrameNumbers), std::end(kCourseFrameNumbers), n) !=
+           std::end(kCourseFrameNumbers);
 }
 
 // "200 1": the scaled score and the percentile rank of one raw score.
@@ -32,8 +33,7 @@ bool conversionRow(const Field& f, ConversionRow& row, Diagnostics& diagnostics)
     std::string value;
     if (!fields::scalar(f, value, diagnostics)) return false;
     const std::size_t blank = value.find(' ');
-    if (blank == std::string::npos ||
-        !reader::parseNumber(value.substr(0, blank), row.scaled) ||
+    if (blank == std::string::npos || !reader::parseNumber(value.substr(0, blank), row.scaled) ||
         !reader::parseNumber(value.substr(value.find_first_not_of(' ', blank)), row.percentile)) {
         diagnostics.error(f.where, "a conversion row reads 'raw: scaled percentile', like '38: 510 55'");
         return false;
@@ -53,8 +53,8 @@ void conversionTable(const Record& r, ConversionTable& table, Diagnostics& diagn
         row.where = f.where;
         const int expected = static_cast<int>(table.rows.size());
         if (!reader::parseNumber(f.name, row.raw) || row.raw != expected) {
-            diagnostics.error(f.where, "expected the row of raw score " + std::to_string(expected) + ", not '" + f.name +
-                                           "' (rows go from 0 up, one for each raw score)");
+            diagnostics.error(f.where, "expected the row of raw score " + std::to_string(expected) + ", not '" +
+                                           f.name + "' (rows go from 0 up, one for each raw score)");
             return;
         }
         if (row.raw > most) {
@@ -71,8 +71,8 @@ void conversionTable(const Record& r, ConversionTable& table, Diagnostics& diagn
         table.rows.push_back(row);
     }
     if (static_cast<int>(table.rows.size()) != most + 1)
-        diagnostics.error(r.where, std::string("the ") + kindName(table.kind) + " table needs a row for every raw score 0 to " +
-                                       std::to_string(most));
+        diagnostics.error(r.where, std::string("the ") + kindName(table.kind) +
+                                       " table needs a row for every raw score 0 to " + std::to_string(most));
 }
 
 }  // namespace
@@ -87,11 +87,13 @@ std::vector<FrameSource> parseCourseFrames(const std::string& path, const std::s
         FrameSource f;
         f.where = r.where;
         if (r.kind != "frame" || !reader::parseNumber(r.argument, f.number) || !isCourseFrame(f.number)) {
-            diagnostics.error(r.where, "expected [frame n] for one of the course's frames 799, 802, 798, 797, 792, 793, "
-                                       "794, 795");
+            diagnostics.error(r.where,
+                              "expected [frame n] for one of the course's frames 799, 802, 798, 797, 792, 793, "
+                              "794, 795");
             continue;
         }
-        const auto earlier = std::find_if(frames.begin(), frames.end(), [&](const FrameSource& e) { return e.number == f.number; });
+        const auto earlier =
+            std::find_if(frames.begin(), frames.end(), [&](const FrameSource& e) { return e.number == f.number; });
         if (earlier != frames.end()) {
             diagnostics.error(r.where, "frame " + r.argument + " is written twice (first at line " +
                                            std::to_string(earlier->where.line) + ")");
@@ -105,8 +107,10 @@ std::vector<FrameSource> parseCourseFrames(const std::string& path, const std::s
         frames.push_back(std::move(f));
     }
     for (int n : kCourseFrameNumbers) {
-        const bool written = std::any_of(frames.begin(), frames.end(), [&](const FrameSource& f) { return f.number == n; });
-        if (!written) diagnostics.error({path, 0}, "frame " + std::to_string(n) + " is not written; the course shows it");
+        const bool written =
+            std::any_of(frames.begin(), frames.end(), [&](const FrameSource& f) { return f.number == n; });
+        if (!written)
+            diagnostics.error({path, 0}, "frame " + std::to_string(n) + " is not written; the course shows it");
     }
     return frames;
 }
@@ -123,7 +127,8 @@ std::array<ConversionTable, 3> parseConversions(const std::string& path, const s
         std::size_t i = 0;
         while (i < tables.size() && r.argument != kConversionKinds[i].name) ++i;
         if (r.kind != "conversion" || i == tables.size()) {
-            diagnostics.error(r.where, "expected [conversion verbal], [conversion quantitative] or [conversion analytical]");
+            diagnostics.error(r.where,
+                              "expected [conversion verbal], [conversion quantitative] or [conversion analytical]");
             continue;
         }
         if (seen[i]) {
@@ -134,7 +139,8 @@ std::array<ConversionTable, 3> parseConversions(const std::string& path, const s
         conversionTable(r, tables[i], diagnostics);
     }
     for (std::size_t i = 0; i < tables.size(); ++i)
-        if (!seen[i]) diagnostics.error({path, 0}, std::string("[conversion ") + kConversionKinds[i].name + "] is missing");
+        if (!seen[i])
+            diagnostics.error({path, 0}, std::string("[conversion ") + kConversionKinds[i].name + "] is missing");
     return tables;
 }
 

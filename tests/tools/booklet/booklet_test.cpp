@@ -8,13 +8,13 @@
 #include <map>
 #include <set>
 
-#include "tools/course_fixture.h"
 #include "tools/booklet/booklet.h"
 #include "tools/booklet/figures.h"
 #include "tools/booklet/layout.h"
 #include "tools/booklet/measure.h"
 #include "tools/booklet/style.h"
 #include "tools/booklet/text.h"
+#include "tools/course_fixture.h"
 
 namespace {
 
@@ -51,9 +51,12 @@ std::string withoutTags(const std::string& html) {
     std::string text;
     bool inTag = false;
     for (char c : html) {
-        if (c == '<') inTag = true;
-        else if (c == '>') inTag = false;
-        else if (!inTag) text += c;
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        else if (!inTag)
+            text += c;
     }
     return text;
 }
@@ -75,7 +78,8 @@ Walk walk(const std::string& html) {
         if (tag[0] == '/') {
             const std::string name = tag.substr(1);
             if (open.empty() || open.back().tag != name) return {"</" + name + "> closes nothing open", {}};
-            w.elements[open.back().element].text = withoutTags(html.substr(open.back().contentStart, i - open.back().contentStart));
+            w.elements[open.back().element].text =
+                withoutTags(html.substr(open.back().contentStart, i - open.back().contentStart));
             open.pop_back();
             continue;
         }
@@ -137,7 +141,8 @@ void expectSoundBooklet(const Made& m) {
         SCOPED_TRACE("Section " + std::string(course::romanNumeral(sp.section)));
         const booklet::PageRange range = booklet::kSectionPages[static_cast<std::size_t>(sp.section - 1)];
         ASSERT_EQ(sp.pages.size(), static_cast<std::size_t>(range.last - range.first + 1));
-        for (std::size_t i = 0; i < sp.pages.size(); ++i) EXPECT_EQ(sp.pages[i].number, range.first + static_cast<int>(i));
+        for (std::size_t i = 0; i < sp.pages.size(); ++i)
+            EXPECT_EQ(sp.pages[i].number, range.first + static_cast<int>(i));
         ASSERT_FALSE(sp.pages[0].regions.empty());
         EXPECT_EQ(sp.pages[0].regions[0].band.at(0).kind, Block::Kind::Heading);  // starts on its first page
         std::vector<int> order = printedQuestions(sp);
@@ -284,7 +289,8 @@ TEST(Booklet, TheRealPassagesAreNumberedAndSharedMaterialStandsWithItsQuestion) 
     }
     for (int s : {1, 4})
         for (const course::Group& g : m.sources.sections[static_cast<std::size_t>(s - 1)].groups)
-            EXPECT_NE(m.book.html.find("data-passage=\"" + std::to_string(g.first) + "-" + std::to_string(g.last)), std::string::npos);
+            EXPECT_NE(m.book.html.find("data-passage=\"" + std::to_string(g.first) + "-" + std::to_string(g.last)),
+                      std::string::npos);
     const std::string numbers = elementsWithClass(m.book.html, "ln");
     EXPECT_NE(numbers.find("Line|5|10|"), std::string::npos) << numbers.substr(0, 80);
 }
@@ -299,10 +305,12 @@ TEST(Booklet, APartialCourseIsADraftWithEveryMissingQuestionMarked) {
     EXPECT_TRUE(m.book.draft);
     EXPECT_NE(m.book.html.find("<div class=\"draft\">Draft</div>"), std::string::npos);
     const std::string missing = elementsWithClass(m.book.html, "miss");
-    for (std::string note : {"Questions 2-7 are not written yet.", "Questions 8-16 are not written yet.",
-                             "The passage for questions 19-27 is not written yet.", "Questions 3-15 are not written yet.", "Question 16 is not written yet.",
-                             "Questions 22-30 are not written yet.", "The conditions for questions 1-7 are not written yet.",
-                             "The data for questions 21-25 are not written yet."}) {
+    for (std::string note :
+         {"Questions 2-7 are not written yet.", "Questions 8-16 are not written yet.",
+          "The passage for questions 19-27 is not written yet.", "Questions 3-15 are not written yet.",
+          "Question 16 is not written yet.", "Questions 22-30 are not written yet.",
+          "The conditions for questions 1-7 are not written yet.",
+          "The data for questions 21-25 are not written yet."}) {
         if (const std::size_t dash = note.find('-'); dash != std::string::npos) note.replace(dash, 1, "\xE2\x80\x93");
         EXPECT_NE(missing.find(note), std::string::npos) << note << " in " << missing;
     }
@@ -357,10 +365,8 @@ TEST(Booklet, AFaultyFigureStatementIsAWarningWithItsLine) {
         const char* says;
     };
     const Case cases[] = {
-        {"circle 0,0", "circle P r"},
-        {"line 0,0 Q", "'Q' names no point"},
-        {"polygon 0,0 1,1", "polygon P Q R"},
-        {"line 0,0 1,x", "'1,x' is not a point"},
+        {"circle 0,0", "circle P r"},         {"line 0,0 Q", "'Q' names no point"},
+        {"polygon 0,0 1,1", "polygon P Q R"}, {"line 0,0 1,x", "'1,x' is not a point"},
         {"label 0,0", "label P [side] text"},
     };
     for (const Case& c : cases) {
@@ -401,7 +407,8 @@ TEST(Booklet, ASectionThatOutgrowsItsPagesFailsAndSaysWhere) {
     ASSERT_FALSE(m.ok);
     ASSERT_EQ(m.errors.size(), 1u) << joined(m.errors);
     const std::string& e = m.errors[0];
-    EXPECT_NE(e.find("section2-analytical.txt: error: Section II does not fit its pages 74 to 78"), std::string::npos) << e;
+    EXPECT_NE(e.find("section2-analytical.txt: error: Section II does not fit its pages 74 to 78"), std::string::npos)
+        << e;
     EXPECT_NE(e.find(" onwards would print on page 79"), std::string::npos) << e;
     EXPECT_NE(e.find("shorten the section by about"), std::string::npos) << e;
     EXPECT_TRUE(m.book.html.empty());
@@ -540,7 +547,8 @@ TEST(BookletPages, WhatIsReadTogetherStandsOnOnePageOrOnFacingPages) {
         ASSERT_TRUE(booklet::paginate(blocks, c.firstPage, pages, error)) << c.what << ": " << error;
         std::map<int, int> pageOf;  // set: -2
         for (const Page& p : pages)
-            for (const Block* b : booklet::blocksOn(p)) pageOf[b->kind == Block::Kind::Set ? -b->first : b->first] = p.number;
+            for (const Block* b : booklet::blocksOn(p))
+                pageOf[b->kind == Block::Kind::Set ? -b->first : b->first] = p.number;
         EXPECT_EQ(pageOf[-2], c.setPage) << c.what;
         EXPECT_EQ(pageOf[4], c.lastQuestionPage) << c.what;
         EXPECT_EQ(pageOf[1], c.firstPage) << c.what;
@@ -561,8 +569,10 @@ TEST(BookletPages, FacingPagesAreAnEvenPageAndTheOddPageAfterIt) {
     const struct {
         std::vector<int> pages;
         bool together;
-    } cases[] = {{{70}, true}, {{71}, true}, {{70, 71}, true}, {{69, 70}, false}, {{70, 72}, false}, {{70, 71, 72}, false}};
-    for (const auto& c : cases) EXPECT_EQ(booklet::readTogether(c.pages), c.together) << c.pages.front() << "+" << c.pages.size();
+    } cases[] = {{{70}, true},      {{71}, true},      {{70, 71}, true},
+                 {{69, 70}, false}, {{70, 72}, false}, {{70, 71, 72}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(booklet::readTogether(c.pages), c.together) << c.pages.front() << "+" << c.pages.size();
 }
 
 // Pages of the real booklet that hold a part of each unit, from the HTML.
@@ -603,11 +613,12 @@ TEST(Booklet, TheRealBookletKeepsSharedMaterialWithItsQuestionsAndFillsEveryPage
         for (const auto& [unit, pages] : unitPages(m.book.html, sp.section)) {
             const std::vector<int> list(pages.begin(), pages.end());
             const bool warned = std::any_of(m.warnings.begin(), m.warnings.end(), [&](const std::string& w) {
-                return w.find("the " + unit.substr(0, unit.find(' ')) + " of questions " + unit.substr(unit.find(' ') + 1)) !=
-                       std::string::npos;
+                return w.find("the " + unit.substr(0, unit.find(' ')) + " of questions " +
+                              unit.substr(unit.find(' ') + 1)) != std::string::npos;
             });
             if (waived && warned) continue;  // the one the section's waiver lets across a page turn, and says so
-            EXPECT_TRUE(booklet::readTogether(list)) << unit << " on pages " << *pages.begin() << "-" << *pages.rbegin();
+            EXPECT_TRUE(booklet::readTogether(list))
+                << unit << " on pages " << *pages.begin() << "-" << *pages.rbegin();
         }
     }
     // The wood-frog passage and its questions face each other now.
@@ -622,8 +633,9 @@ TEST(Booklet, AWaiverThatIsNotNeededIsAWarning) {
     const Made m = make(kvtest::contentDirectory({s}));
     ASSERT_TRUE(m.ok) << joined(m.errors);
     ASSERT_EQ(m.warnings.size(), 1u) << joined(m.warnings);
-    EXPECT_NE(m.warnings[0].find("section1-verbal.txt:3: warning: Section I meets the page rule; remove 'page rule: waived'"),
-              std::string::npos)
+    EXPECT_NE(
+        m.warnings[0].find("section1-verbal.txt:3: warning: Section I meets the page rule; remove 'page rule: waived'"),
+        std::string::npos)
         << m.warnings[0];
 }
 
@@ -632,13 +644,25 @@ TEST(BookletType, MinusSignsDashesAndRangesWhereTheContextIsPlain) {
         const char* source;
         const char* printed;
     } cases[] = {
-        {"Questions 17-20 are based on", "Questions 17\xE2\x80\x93" "20 are based on"},
-        {"(lines\xC2\xA0" "28-29)", "(lines\xC2\xA0" "28\xE2\x80\x93" "29)"},
-        {"Spending, 2019-2023", "Spending, 2019\xE2\x80\x93" "2023"},
-        {"-1 < x < 0", "\xE2\x88\x92" "1 < x < 0"},
+        {"Questions 17-20 are based on",
+         "Questions 17\xE2\x80\x93"
+         "20 are based on"},
+        {"(lines\xC2\xA0"
+         "28-29)",
+         "(lines\xC2\xA0"
+         "28\xE2\x80\x93"
+         "29)"},
+        {"Spending, 2019-2023",
+         "Spending, 2019\xE2\x80\x93"
+         "2023"},
+        {"-1 < x < 0",
+         "\xE2\x88\x92"
+         "1 < x < 0"},
         {"-x", "\xE2\x88\x92x"},
         {"3x - 2y = 12", "3x \xE2\x88\x92 2y = 12"},
-        {"(-4, 2)", "(\xE2\x88\x92" "4, 2)"},
+        {"(-4, 2)",
+         "(\xE2\x88\x92"
+         "4, 2)"},
         {"not that -- never", "not that \xE2\x80\x94 never"},
         // hyphens that stay
         {"two-thirds of a 40-column row", "two-thirds of a 40-column row"},
@@ -654,9 +678,15 @@ TEST(Booklet, HeadingsOfSharedMaterialHaveOneStyle) {
         const char* title;
         const char* printed;  // nullptr: a fault
     } cases[] = {
-        {"Questions 17-18", "Questions 17\xE2\x80\x93" "18 are based on the following passage."},
-        {"Questions 17-18 are based on the following passage.", "Questions 17\xE2\x80\x93" "18 are based on the following passage."},
-        {"Questions 17-18 refer to the following passage and table.", "Questions 17\xE2\x80\x93" "18 refer to the following passage and table."},
+        {"Questions 17-18",
+         "Questions 17\xE2\x80\x93"
+         "18 are based on the following passage."},
+        {"Questions 17-18 are based on the following passage.",
+         "Questions 17\xE2\x80\x93"
+         "18 are based on the following passage."},
+        {"Questions 17-18 refer to the following passage and table.",
+         "Questions 17\xE2\x80\x93"
+         "18 refer to the following passage and table."},
         {"The wood frog", nullptr},
         {"Questions 17-19 are based on the following passage.", nullptr},
         {"Questions 17-18 are based on the following passage", nullptr},
@@ -669,7 +699,8 @@ TEST(Booklet, HeadingsOfSharedMaterialHaveOneStyle) {
             EXPECT_FALSE(m.ok) << c.title;
             ASSERT_EQ(m.errors.size(), 1u) << c.title;
             EXPECT_NE(m.errors[0].find("section1-verbal.txt:"), std::string::npos) << m.errors[0];
-            EXPECT_NE(m.errors[0].find("the title must read like the standard heading"), std::string::npos) << m.errors[0];
+            EXPECT_NE(m.errors[0].find("the title must read like the standard heading"), std::string::npos)
+                << m.errors[0];
             continue;
         }
         ASSERT_TRUE(m.ok) << c.title << ": " << joined(m.errors);
@@ -700,8 +731,12 @@ TEST(BookletMeasure, WidthsAndLineBreaksFollowTheTimesMetrics) {
     const auto lines = booklet::wrapText("word word word", body, 2 * word + 4, 2 * word + 4);
     EXPECT_EQ(lines, (std::vector<std::string>{"word word", "word"}));
     const double four = booklet::textWidth("aaaa", body);  // no break at a no-break space
-    EXPECT_EQ(booklet::wrapText("aaaa aaaa\xC2\xA0" "aaaa", body, 2.2 * four, 2.2 * four),
-              (std::vector<std::string>{"aaaa", "aaaa\xC2\xA0" "aaaa"}));
+    EXPECT_EQ(booklet::wrapText("aaaa aaaa\xC2\xA0"
+                                "aaaa",
+                                body, 2.2 * four, 2.2 * four),
+              (std::vector<std::string>{"aaaa",
+                                        "aaaa\xC2\xA0"
+                                        "aaaa"}));
     const auto broken = booklet::wrapText("wordwordword", body, word * 1.5, word * 1.5);  // a long word is broken
     EXPECT_GE(broken.size(), 2u);
     for (const std::string& l : broken) EXPECT_LE(booklet::textWidth(l, body), word * 1.5);

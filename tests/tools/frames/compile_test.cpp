@@ -24,7 +24,7 @@ std::string writeCourse(const kvframes::CompiledCourse& course) {
 }
 
 class RealCourse : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kvtest::freshRunTime();
         compiled_ = kvtest::compileDirectory(KV_CONTENT_DIR);
@@ -127,16 +127,19 @@ TEST(FrameCompiler, FigureCellsComeFromTheFigureStatements) {
 }
 
 std::string section3With(const std::string& explanation) {
-    std::string text = kvtest::sectionHeader(3, false) + "[question 4]\ntype: quantitative comparison\nkey: A\n"
-                       "column A: 1\ncolumn B: 2\nexplanation:\n" + explanation;
+    std::string text = kvtest::sectionHeader(3, false) +
+                       "[question 4]\ntype: quantitative comparison\nkey: A\n"
+                       "column A: 1\ncolumn B: 2\nexplanation:\n" +
+                       explanation;
     return text;
 }
 
 TEST(FrameCompiler, TextMayNotStandWhereAFigureDraws) {
     kvtest::freshRunTime();
     // Question 4's rules lie under rows 9 and 13, on the top of rows 10 and 14.
-    const std::string dir = kvtest::contentDirectory({"", "", section3With("    |\n    |\n    |\n    |\n    |\n    |\n"
-                                                                          "    |\n    |\n    |\n    |               over\n")});
+    const std::string dir = kvtest::contentDirectory({"", "",
+                                                      section3With("    |\n    |\n    |\n    |\n    |\n    |\n"
+                                                                   "    |\n    |\n    |\n    |               over\n")});
     const kvtest::Compiled c = kvtest::compileDirectory(dir);
     EXPECT_FALSE(c.ok);
     EXPECT_NE(c.diagnostics.text().find("section3-quantitative.txt:18: error: frame 254 (question 4 of Section III, "
@@ -148,9 +151,10 @@ TEST(FrameCompiler, TextMayNotStandWhereAFigureDraws) {
 TEST(FrameCompiler, FlowingTextGoesRoundAFigure) {
     kvtest::freshRunTime();
     const std::string dir = kvtest::contentDirectory(
-        {"", "", kvtest::sectionHeader(3, false) + "[question 13]\ntype: quantitative comparison\nkey: B\n"
-                 "column A: 1\ncolumn B: 2\nexplanation:\n"
-                 "    One two three four five six seven eight nine ten eleven twelve.\n"});
+        {"", "",
+         kvtest::sectionHeader(3, false) + "[question 13]\ntype: quantitative comparison\nkey: B\n"
+                                           "column A: 1\ncolumn B: 2\nexplanation:\n"
+                                           "    One two three four five six seven eight nine ten eleven twelve.\n"});
     const kvtest::Compiled c = kvtest::compileDirectory(dir);
     ASSERT_TRUE(c.ok) << c.diagnostics.text();
     // Each row ends before the first cell of the circle and triangle on it.
@@ -163,7 +167,8 @@ TEST(FrameCompiler, FlowingTextGoesRoundAFigure) {
         const std::string line = text.substr(start, end - start);
         // The question's heading stands at the right end of the first row, past the figure.
         const std::size_t heading = row == 1 ? line.find("Question 13") : std::string::npos;
-        const std::size_t words = heading == std::string::npos ? line.size() : line.find_last_not_of(' ', heading - 1) + 1;
+        const std::size_t words =
+            heading == std::string::npos ? line.size() : line.find_last_not_of(' ', heading - 1) + 1;
         if (row == 1) {
             EXPECT_NE(heading, std::string::npos) << line;
         }
@@ -184,7 +189,8 @@ TEST(FrameCompiler, TheProgramWritesNothingForBadSources) {
     const int status = std::system(command.c_str());
     EXPECT_NE(status, 0);
     const std::string errors = kvtest::readFileText(out + "/errors");
-    EXPECT_NE(errors.find("section1-verbal.txt:4: error: the key must be one capital letter"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("section1-verbal.txt:4: error: the key must be one capital letter"), std::string::npos)
+        << errors;
     EXPECT_FALSE(std::filesystem::exists(out + "/KV12.FRM"));
     EXPECT_FALSE(std::filesystem::exists(out + "/KV12.IND"));
 }

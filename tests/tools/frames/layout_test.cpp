@@ -2,8 +2,8 @@
 // place of a blank, verbatim lines, indents, figures, and the faults.
 #include <gtest/gtest.h>
 
-#include "tools/source/reader.h"
 #include "tools/frames/layout.h"
+#include "tools/source/reader.h"
 
 namespace {
 
@@ -41,7 +41,9 @@ struct Case {
 
 TEST(FrameLayout, TextIsWrappedAndHighlightsTakeTheBlanks) {
     const std::vector<Case> cases = {
-        {"wrapped at blanks", "  one two three four five six seven eight\n", {"one two three four", "five six seven eight"}},
+        {"wrapped at blanks",
+         "  one two three four five six seven eight\n",
+         {"one two three four", "five six seven eight"}},
         {"marks replace the blanks", "  a {b} c\n", {"a^b^c"}},
         {"no blank before a comma", "  the {word}, then\n", {"the^word^, then"}},
         {"opening the first row", "  {a} b\n", {"^a^b"}},
@@ -50,7 +52,12 @@ TEST(FrameLayout, TextIsWrappedAndHighlightsTakeTheBlanks) {
         {"two spans one blank apart", "  {a} {b}\n", {"^a b^"}},
         {"paragraphs", "  a\n\n  b\n", {"a", "", "b"}},
         {"a label hangs its rows", "  (A) one two three four five\n", {"(A) one two three", "    four five"}},
-        {"no-break space keeps words", "  aaaaaaaaaaaaaaaaa b\xc2\xa0" "c\n", {"aaaaaaaaaaaaaaaaa", "b\xff" "c"}},
+        {"no-break space keeps words",
+         "  aaaaaaaaaaaaaaaaa b\xc2\xa0"
+         "c\n",
+         {"aaaaaaaaaaaaaaaaa",
+          "b\xff"
+          "c"}},
         {"verbatim keeps columns", "  |  {1}   x\n  |\n  |    y\n", {" ^1^   x", "", "   y"}},
         {"doubled braces are braces", "  {{x}}\n", {"{x}"}},
     };
@@ -76,7 +83,8 @@ TEST(FrameLayout, FaultsAreRefusedWithFileAndLine) {
         {"closing nothing", "  a} b\n", "closes no highlight"},
         {"brace alone", "  { a}\n", "stand against the word"},
         {"word too long", "  abcdefghijklmnopqrstuvwxyz\n", "the window has 20 columns"},
-        {"too many rows", "  a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6\n", "more than the 3 rows"},
+        {"too many rows", "  a b c d e f g h i j k l m n o p q r s t u v w x y z 1 2 3 4 5 6\n",
+         "more than the 3 rows"},
         {"the terminator's code", "  an \xe2\x86\x92 arrow\n", "the frame terminator"},
         {"the mark's code", "  a \xe2\x96\xb2 triangle\n", "the highlight mark"},
         {"a line end's code", "  a \xe2\x99\xaa note\n", "ends a line"},
@@ -95,7 +103,8 @@ TEST(FrameLayout, FlowingTextStaysLeftOfAFigure) {
     kvframes::KeepClear clear;
     for (int column = 12; column <= 20; ++column) clear.add(1, column);  // row 1 holds 7 free cells
     std::string errors;
-    EXPECT_EQ(layOut("  aaa bbb cccccccc\n", errors, kNarrow, clear), (std::vector<std::string>{"aaa bbb", "cccccccc"}));
+    EXPECT_EQ(layOut("  aaa bbb cccccccc\n", errors, kNarrow, clear),
+              (std::vector<std::string>{"aaa bbb", "cccccccc"}));
     EXPECT_EQ(errors, "");
     layOut("  |       ok  here\n", errors, kNarrow, clear);
     EXPECT_NE(errors.find("writes on row 1, column 12, where the figure draws"), std::string::npos) << errors;

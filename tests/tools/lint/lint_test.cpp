@@ -67,13 +67,17 @@ struct Fault {
 
 TEST(CourseLint, CatchesEachFault) {
     const std::vector<Fault> faults = {
-        {"a missing frame", [](Frames& f, std::string&) { f.erase(8); }, "frame 8 (question 2 of Section I, explain A) is missing"},
+        {"a missing frame", [](Frames& f, std::string&) { f.erase(8); },
+         "frame 8 (question 2 of Section I, explain A) is missing"},
         {"a missing choice frame", [](Frames& f, std::string&) { f.erase(605); },
          "the course shows frame 605 for question 2 of Section II, but there is none"},
-        {"a frame never reached", [](Frames& f, std::string&) { f[900] = "x"; }, "frame 900 is not one the course shows"},
-        {"too wide", [](Frames& f, std::string&) { f[8] = std::string(71, 'x'); }, "writes on row 15, column 75, outside"},
+        {"a frame never reached", [](Frames& f, std::string&) { f[900] = "x"; },
+         "frame 900 is not one the course shows"},
+        {"too wide", [](Frames& f, std::string&) { f[8] = std::string(71, 'x'); },
+         "writes on row 15, column 75, outside"},
         {"too many rows", [](Frames& f, std::string&) { f[8] = lines(8, "x"); }, "writes on row 22, column 5, outside"},
-        {"too wide for 40 columns", [](Frames& f, std::string&) { f[251] = std::string(40, 'x'); }, "column 40, outside"},
+        {"too wide for 40 columns", [](Frames& f, std::string&) { f[251] = std::string(40, 'x'); },
+         "column 40, outside"},
         {"text over a figure", [](Frames& f, std::string&) { f[254] = lines(9, "") + "\r\n" + std::string(20, 'x'); },
          "frame 254 (question 4 of Section III, the explanation) writes on row 10, column 16, where its figure draws"},
         {"a key of 37 letters", [](Frames& f, std::string&) { f[240].pop_back(); }, "has 37 letters for 38 questions"},

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/commands.h"
 #include "platform/render.h"
 #include "platform/video.h"
+#include "runtime/commands.h"
 #include "support/test_support.h"
 #include "tools/pictures/builder.h"
 
@@ -48,9 +48,7 @@ void display(int row, int column, const std::string& text) {
 
 std::string letter(int n) { return std::string(1, static_cast<char>('A' + n - 1)); }
 
-bool dot(const CgaImage& image, int y, int x) {
-    return (image[pc::cgaRowOffset(y, x / 8)] >> (7 - x % 8)) & 1;
-}
+bool dot(const CgaImage& image, int y, int x) { return (image[pc::cgaRowOffset(y, x / 8)] >> (7 - x % 8)) & 1; }
 
 struct Box {
     int top = 1000, left = 1000, bottom = -1, right = -1;
@@ -74,7 +72,7 @@ int differingDots(const CgaImage& a, const CgaImage& b) {
 }
 
 class SheetPictures : public ::testing::TestWithParam<int> {
-protected:
+  protected:
     void SetUp() override { kvtest::freshRunTime(); }
 };
 
@@ -82,7 +80,6 @@ INSTANTIATE_TEST_SUITE_P(BothPages, SheetPictures, ::testing::Values(1, 2),
                          [](const auto& info) { return "Page" + std::to_string(info.param); });
 
 // ---- a course directory for PICTUR ----
-
 
 // Runs `body` as the course, with `files` in the course's directory.
 void inCourse(const std::vector<std::pair<std::string, Bytes>>& files, std::function<void()> body) {
@@ -249,18 +246,17 @@ TEST(SheetCheck, NamesWhatIsWrongWithASpoiltPicture) {
              for (int x : {nine.circleColumn(3) + 13, nine.circleColumn(3) + 14}) setDot(i, nine.circleRow, x, false);
          },
          1, "page 1, question 9, letter C: the mark runs out of its circle"},
-        {"a dot inside a circle",
-         [&](CgaImage& i) { setDot(i, four.circleRow - 2, four.circleColumn(5) + 6, true); }, 1,
-         "page 1, question 4, letter E: removing the mark leaves 1 dot and takes 0 of the picture"},
+        {"a dot inside a circle", [&](CgaImage& i) { setDot(i, four.circleRow - 2, four.circleColumn(5) + 6, true); },
+         1, "page 1, question 4, letter E: removing the mark leaves 1 dot and takes 0 of the picture"},
         {"a dot in the heading", [](CgaImage& i) { setDot(i, 12, 300, true); }, 1,
          "the picture has 1 dot where the course draws the section's title, the first at (12, 300)"},
         {"a dot on the box", [&](CgaImage& i) { setDot(i, four.row * 8 - 2, four.column * 8 + 5, true); }, 1,
          "where the course draws the box of place 4"},
-        {"a dot on a pointer", [&](CgaImage& i) { setDot(i, four.pointerRow, four.pointerColumn(2) + 3, true); },
-         1, "where the course draws the pointers of place 4"},
+        {"a dot on a pointer", [&](CgaImage& i) { setDot(i, four.pointerRow, four.pointerColumn(2) + 3, true); }, 1,
+         "where the course draws the pointers of place 4"},
         {"page 1 checked as page 2", [](CgaImage&) {}, 2, "page 2, question 22: the number is not in its two cells"},
-        {"a letter missing", [&](CgaImage& i) { i[pc::cgaRowOffset(nine.row * 8 + 3, nine.letterColumn(2))] = 0; },
-         1, "page 1, question 9: letter B is not in its cell"},
+        {"a letter missing", [&](CgaImage& i) { i[pc::cgaRowOffset(nine.row * 8 + 3, nine.letterColumn(2))] = 0; }, 1,
+         "page 1, question 9: letter B is not in its cell"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -280,7 +276,8 @@ TEST(SheetCheck, NamesWhatIsWrongWithASpoiltPicture) {
 
 CgaImage runsAndSingles() {
     CgaImage image{};
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = i < 1000 ? 0x55 : i < 1300 ? static_cast<std::uint8_t>(i) : 0;
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = i < 1000 ? 0x55 : i < 1300 ? static_cast<std::uint8_t>(i) : 0;
     image.back() = 0xFF;
     return image;
 }

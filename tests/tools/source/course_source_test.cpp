@@ -73,9 +73,10 @@ TEST(CourseSource, QuestionRecordBecomesTheDataModel) {
 
 TEST(CourseSource, SharedMaterialIsKeptForTheBooklet) {
     Diagnostics d;
-    const std::string text = std::string("section: IV\ncomplete: no\n") +
-                             "[passage 17-22]\ntitle: Questions 17-22\ntext:\n    | The first line,\n    | the second.\n"
-                             "figure: a map of the river\n";
+    const std::string text =
+        std::string("section: IV\ncomplete: no\n") +
+        "[passage 17-22]\ntitle: Questions 17-22\ntext:\n    | The first line,\n    | the second.\n"
+        "figure: a map of the river\n";
     const course::Section s = course::parseSection("s4.txt", text, 4, d);
     ASSERT_TRUE(d.empty()) << d.text();
     ASSERT_EQ(s.groups.size(), 1u);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/settings.h"
-#include "runtime/startup.h"
 #include "frames/frames.h"
+#include "runtime/startup.h"
 #include "tools/course_fixture.h"
 #include "tools/frames/files.h"
 
@@ -12,7 +12,8 @@ namespace {
 course::CourseSettings realSettings() {
     course::CourseSettings settings;
     course::Diagnostics d;
-    EXPECT_TRUE(course::parseSettings("settings.txt", kvtest::realContent(course::kSettingsFile), settings, d)) << d.text();
+    EXPECT_TRUE(course::parseSettings("settings.txt", kvtest::realContent(course::kSettingsFile), settings, d))
+        << d.text();
     return settings;
 }
 
