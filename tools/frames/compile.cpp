@@ -151,12 +151,12 @@ private:
             rows = std::move(again);
             return true;
         }
-        // Until the text is shortened by a row, the frame goes without its
-        // heading; the build says so.
-        out_.warnings.push_back(course::describe(text.where) + ": warning: " + what + ": no room for the heading \"" +
-                                heading + "\": leave the right end of the first row free (" +
-                                std::to_string(width + kHeadingGap) + " cells), or a row for it above the text");
-        return true;
+        // Every explanation carries its question's number; a frame without
+        // room for it is a fault of the text, like one that does not fit.
+        diagnostics_.error(text.where, what + ": no room for the heading \"" + heading +
+                                           "\": leave the right end of the first row free (" +
+                                           std::to_string(width + kHeadingGap) + " cells), or a row for it above the text");
+        return false;
     }
 
     void section(const Section& s) {
@@ -289,7 +289,6 @@ bool compileCourse(const course::Course& course, const course::CourseSettings& s
                    course::Diagnostics& diagnostics) {
     const std::size_t before = diagnostics.count();
     out.frames.clear();
-    out.warnings.clear();
     out.bytes = {settings.highlightMark, settings.frameTerminator};
     out.settings = settings.record;
     Compiler(course, out, diagnostics).run();

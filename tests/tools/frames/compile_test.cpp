@@ -176,6 +176,50 @@ TEST(FrameCompiler, FlowingTextGoesRoundAFigure) {
     EXPECT_GE(narrowed, 3);
 }
 
+// Question 5 of Section III has no figure: its explanation's window is rows 1-21, columns 1-39.
+TEST(FrameCompiler, EveryExplanationCarriesItsQuestionNumber) {
+    const std::string full(39, 'x');
+    std::string fullWindow;
+    for (int row = 0; row < 21; ++row) fullWindow += "    | " + full + "\n";
+    struct Case {
+        const char* name;
+        std::string explanation;
+        std::string firstRow, secondRow;  // empty: an error instead
+    };
+    const Case cases[] = {
+        {"beside a short first row", "    Worked.\n", "Worked." + std::string(22, ' ') + "Question 5", ""},
+        {"flowing text wraps short of it",
+         "    Twelve words of flowing text run on past the heading's place.\n",
+         "Twelve words of flowing" + std::string(6, ' ') + "Question 5", "text run on past the heading's place."},
+        {"a row of its own above a full first row", "    | " + full + "\n", std::string(29, ' ') + "Question 5", full},
+        {"no room in a full window", fullWindow, "", ""},
+    };
+    for (const Case& c : cases) {
+        kvtest::freshRunTime();
+        const std::string dir = kvtest::contentDirectory(
+            {"", "", kvtest::sectionHeader(3, false) + "[question 5]\ntype: quantitative comparison\nkey: A\n"
+                     "column A: 1\ncolumn B: 2\nexplanation:\n" + c.explanation});
+        const kvtest::Compiled compiled = kvtest::compileDirectory(dir);
+        if (c.firstRow.empty()) {
+            EXPECT_FALSE(compiled.ok) << c.name;
+            EXPECT_NE(compiled.diagnostics.text().find(
+                          "section3-quantitative.txt:8: error: frame 255 (question 5 of Section III, the explanation): "
+                          "no room for the heading \"Question 5\""),
+                      std::string::npos)
+                << c.name << "\n" << compiled.diagnostics.text();
+            continue;
+        }
+        ASSERT_TRUE(compiled.ok) << c.name << "\n" << compiled.diagnostics.text();
+        const std::string& text = compiled.course.frames.at(kvframes::questionFrame(3, 5));
+        const std::size_t end = text.find("\r\n");
+        EXPECT_EQ(text.substr(0, end), c.firstRow) << c.name;
+        if (!c.secondRow.empty()) {
+            ASSERT_NE(end, std::string::npos) << c.name;
+            EXPECT_EQ(text.substr(end + 2, text.find("\r\n", end + 2) - end - 2), c.secondRow) << c.name;
+        }
+    }
+}
+
 TEST(FrameCompiler, TheProgramWritesNothingForBadSources) {
     const std::string dir = kvtest::contentDirectory({kvtest::sectionHeader(1, false) + "[question 1]\nkey: Q\n"});
     const std::string out = kvtest::makeTempDirectory();
