@@ -75,8 +75,8 @@ class Compiler {
     }
 
     // Heads the frame with `heading` ("Question 12"): at the right end of its
-    // first row where the row and the figure leave room, else as a row of
-    // its own above the text. The student often reads an explanation long
+    // first row where the row and the figure leave room, else (where no
+    // figure is drawn) as a row of its own above the text. The student often reads an explanation long
     // after working the question, and the analytical and quantitative screens
     // show no question text (a verbal explanation stands under its question,
     // number and all).
@@ -137,7 +137,10 @@ class Compiler {
                 return true;
             }
         }
-        // A row of its own above the text, when the text still fits under it.
+        // A row of its own above the text, when the text still fits under it;
+        // not over a figure, whose labels stand on the rows the author put
+        // them on and would move one row off their points.
+        if (cells.any()) return noRoom(heading, text, what, width);
         Text headed;
         headed.where = text.where;
         course::Paragraph line;
@@ -153,12 +156,18 @@ class Compiler {
             rows = std::move(again);
             return true;
         }
-        // Until the text is shortened by a row, the frame goes without its
-        // heading; the build says so.
-        out_.warnings.push_back(course::describe(text.where) + ": warning: " + what + ": no room for the heading \"" +
-                                heading + "\": leave the right end of the first row free (" +
-                                std::to_string(width + kHeadingGap) + " cells), or a row for it above the text");
-        return true;
+        return noRoom(heading, text, what, width, " or a row for it above the text");
+    }
+
+    // Every explanation carries its question's number; a frame without room
+    // for it is a fault of the text, like one that does not fit.
+    bool noRoom(const std::string& heading, const Text& text, const std::string& what, int width,
+                const std::string& orElse = "") {
+        diagnostics_.error(text.where, what + ": no room for the heading \"" + heading +
+                                           "\": leave the right end of the first row free (" +
+                                           std::to_string(width + kHeadingGap) + " cells)" +
+                                           (orElse.empty() ? "" : "," + orElse));
+        return false;
     }
 
     void section(const Section& s) {
@@ -294,7 +303,6 @@ bool compileCourse(const course::Course& course, const course::CourseSettings& s
                    course::Diagnostics& diagnostics) {
     const std::size_t before = diagnostics.count();
     out.frames.clear();
-    out.warnings.clear();
     out.bytes = {settings.highlightMark, settings.frameTerminator};
     out.settings = settings.record;
     Compiler(course, out, diagnostics).run();

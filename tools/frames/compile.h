@@ -18,9 +18,6 @@ struct CompiledCourse {
     std::map<int, std::string> frames;  // number -> text, without its terminator
     FrameBytes bytes;
     std::array<unsigned char, course::kSettingsRecordBytes> settings{};
-    // Frames made without something the compiler adds where it has room
-    // (the question heading of an explanation), as "file:line: warning: ...".
-    std::vector<std::string> warnings;
 };
 
 // False (with the reasons in `diagnostics`) when any frame cannot be made.

@@ -5,7 +5,6 @@
 // as "file:line: error: reason"; then nothing is written and the exit status
 // is 1.
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "tools/frames/files.h"
@@ -39,9 +38,7 @@ int main(int argc, char** argv) {
     const course::Course sources = course::loadCourse(content, diagnostics);
     if (!diagnostics.empty()) return fail(diagnostics, output);
     kvframes::CompiledCourse compiled;
-    const bool compiledOk = kvframes::compileCourse(sources, settings, compiled, diagnostics);
-    for (const std::string& w : compiled.warnings) std::cerr << w << "\n";
-    if (!compiledOk) return fail(diagnostics, output);
+    if (!kvframes::compileCourse(sources, settings, compiled, diagnostics)) return fail(diagnostics, output);
     std::string error;
     if (!kvframes::writeCourseFiles(output, kvframes::kCourseBase, compiled, error)) {
         diagnostics.error({output, 0}, error);

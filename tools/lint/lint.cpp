@@ -93,7 +93,7 @@ class Lint {
             error(".CFG",
                   "highlightMark and frameTerminator must be two different control codes (not NUL, CR or LF), "
                   "which no text can hold");
-        if (r[kDisplayTypeAt] != 'C') error(".CFG", "displayType must be C: the course's screens use colour");
+        if (r[kDisplayTypeAt] != 'C') error(".CFG", "displayType must be C: the course's screens use color");
         if (r[kKeyModeAt] == 'D' || r[kKeyModeAt] == 'L')
             error(".CFG", "keyMode D or L would click and wait, or write every key to standard output");
         if (r[kFlushKeysAt] == 'N')

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     const course::Course sources = course::loadCourse(argv[1], diagnostics);
     const kvlint::CourseFiles files = kvlint::readCourseFiles(argv[2], "KV12", diagnostics);
     kvlint::lintCourse(sources, files, diagnostics);
+    kvlint::lintEditorial(argv[1], sources, diagnostics);
     kvlint::lintPictures(argv[2], diagnostics);
     if (diagnostics.empty()) return 0;
     std::fputs(diagnostics.text().c_str(), stderr);

@@ -181,6 +181,59 @@ TEST(FrameCompiler, FlowingTextGoesRoundAFigure) {
     EXPECT_GE(narrowed, 3);
 }
 
+// Question 5 of Section III has no figure: its explanation's window is rows
+// 1-21, columns 1-39. Question 13's figure covers rows 0-8, columns 13-23.
+TEST(FrameCompiler, EveryExplanationCarriesItsQuestionNumber) {
+    const std::string full(39, 'x');
+    std::string fullWindow;
+    for (int row = 0; row < 21; ++row) fullWindow += "    | " + full + "\n";
+    const std::string besideFigure = std::string(12, 'x') + std::string(12, ' ') + std::string(14, 'y');
+    struct Case {
+        const char* name;
+        int question;
+        std::string explanation;
+        std::string firstRow, secondRow;  // empty: the error instead
+        std::string error;
+    };
+    const Case cases[] = {
+        {"beside a short first row", 5, "    Worked.\n", "Worked." + std::string(22, ' ') + "Question 5", "", ""},
+        {"flowing text wraps short of it", 5, "    Twelve words of flowing text run on past the heading's place.\n",
+         "Twelve words of flowing" + std::string(6, ' ') + "Question 5", "text run on past the heading's place.", ""},
+        {"a row of its own above a full first row", 5, "    | " + full + "\n", std::string(29, ' ') + "Question 5",
+         full, ""},
+        {"no room in a full window", 5, fullWindow, "", "",
+         "section3-quantitative.txt:8: error: frame 255 (question 5 of Section III, the explanation): no room for the "
+         "heading \"Question 5\": leave the right end of the first row free (12 cells), or a row for it above the "
+         "text"},
+        // A row above would move every label off its point.
+        {"no row of its own over a figure", 13, "    | " + besideFigure + "\n    | Two.\n", "", "",
+         "section3-quantitative.txt:8: error: frame 265 (question 13 of Section III, the explanation): no room for the "
+         "heading \"Question 13\": leave the right end of the first row free (13 cells)\n"},
+    };
+    for (const Case& c : cases) {
+        kvtest::freshRunTime();
+        const std::string dir = kvtest::contentDirectory(
+            {"", "",
+             kvtest::sectionHeader(3, false) + "[question " + std::to_string(c.question) +
+                 "]\ntype: quantitative comparison\nkey: A\ncolumn A: 1\ncolumn B: 2\nexplanation:\n" + c.explanation});
+        const kvtest::Compiled compiled = kvtest::compileDirectory(dir);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(compiled.ok) << c.name;
+            EXPECT_NE(compiled.diagnostics.text().find(c.error), std::string::npos) << c.name << "\n"
+                                                                                    << compiled.diagnostics.text();
+            continue;
+        }
+        ASSERT_TRUE(compiled.ok) << c.name << "\n" << compiled.diagnostics.text();
+        const std::string& text = compiled.course.frames.at(kvframes::questionFrame(3, c.question));
+        const std::size_t end = text.find("\r\n");
+        EXPECT_EQ(text.substr(0, end), c.firstRow) << c.name;
+        if (!c.secondRow.empty()) {
+            ASSERT_NE(end, std::string::npos) << c.name;
+            EXPECT_EQ(text.substr(end + 2, text.find("\r\n", end + 2) - end - 2), c.secondRow) << c.name;
+        }
+    }
+}
+
 TEST(FrameCompiler, TheProgramWritesNothingForBadSources) {
     const std::string dir = kvtest::contentDirectory({kvtest::sectionHeader(1, false) + "[question 1]\nkey: Q\n"});
     const std::string out = kvtest::makeTempDirectory();
