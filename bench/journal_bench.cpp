@@ -94,6 +94,22 @@ void report(benchmark::State& state, std::vector<double>& seconds) {
     state.counters["worst_us"] = seconds.back() * 1e6;
 }
 
+// Times `measured` alone at each iteration (after `before`, untimed) and
+// reports the spread.
+template <typename Before, typename Measured>
+void timeEach(benchmark::State& state, Before before, Measured measured) {
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        before();
+        const auto start = Clock::now();
+        measured();
+        const double took = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(took);
+        seconds.push_back(took);
+    }
+    report(state, seconds);
+}
+
 // A journal file of its own in the journal directory, opened as the player
 // opens one.
 class JournalFileAt {
@@ -123,45 +139,22 @@ class JournalFileAt {
 
 void BM_KeyReadWithItsRecordSynced(benchmark::State& state) {
     const JournalFileAt file;
-    std::vector<double> seconds;
-    for (auto _ : state) {
-        pc::pushKey('A');
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(pc::readKey());
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(took);
-        seconds.push_back(took);
-    }
-    report(state, seconds);
+    timeEach(
+        state, [] { pc::pushKey('A'); }, [] { benchmark::DoNotOptimize(pc::readKey()); });
     state.SetLabel(file.path());
 }
 
 void BM_KeyReadWithoutAJournal(benchmark::State& state) {
     pc::closeJournal();
     pc::setHost(theHost);
-    std::vector<double> seconds;
-    for (auto _ : state) {
-        pc::pushKey('A');
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(pc::readKey());
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(took);
-        seconds.push_back(took);
-    }
-    report(state, seconds);
+    timeEach(
+        state, [] { pc::pushKey('A'); }, [] { benchmark::DoNotOptimize(pc::readKey()); });
 }
 
 void BM_ClockReadingWithItsRecord(benchmark::State& state) {
     const JournalFileAt file;
-    std::vector<double> seconds;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        benchmark::DoNotOptimize(pc::getDateTime());
-        const double took = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(took);
-        seconds.push_back(took);
-    }
-    report(state, seconds);
+    timeEach(
+        state, [] {}, [] { benchmark::DoNotOptimize(pc::getDateTime()); });
 }
 
 bool keepInMemory(void* bytes, const std::uint8_t* data, std::size_t count, bool) {

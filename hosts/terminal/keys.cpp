@@ -329,35 +329,4 @@ TerminalEvent KeyDecoder::next(bool waitOver) {
     return {};
 }
 
-int EscapeDigits::take(PcKey key, PcKey out[2]) {
-    const bool isEscape = key.kind == PcKey::Kind::Character && key.code == kEscape;
-    if (!holding_) {
-        if (isEscape) {
-            holding_ = true;
-            return 0;
-        }
-        out[0] = key;
-        return key.kind == PcKey::Kind::None ? 0 : 1;
-    }
-    if (key.kind == PcKey::Kind::None) return 0;  // an unknown key neither ends nor spends the wait
-    holding_ = false;
-    if (isEscape) {
-        out[0] = key;
-        return 1;
-    }
-    if (key.kind == PcKey::Kind::Character && key.code >= '0' && key.code <= '9') {
-        out[0] = extended(key.code == '0' ? pc::kScanF10 : static_cast<std::uint8_t>(pc::kScanF1 + key.code - '1'));
-        return 1;
-    }
-    out[0] = character(kEscape);
-    out[1] = key;
-    return 2;
-}
-
-PcKey EscapeDigits::expire() {
-    if (!holding_) return {};
-    holding_ = false;
-    return character(kEscape);
-}
-
 }  // namespace kvplay

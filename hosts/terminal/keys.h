@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hosts/escape_digits.h"
+
 namespace kvplay {
 
 // A key as the PC keyboard gives it: a character code, or an extended key (the
@@ -81,24 +83,14 @@ class KeyDecoder {
     int sequenceCount_ = 0;
 };
 
-// Terminals often keep F10 (and other function keys) for themselves, so Esc
-// followed by a digit stands for a function key: Esc 1 to Esc 9 are F1 to F9,
-// Esc 0 is F10. An Esc is held back until the next key shows what it is; Esc
-// Esc gives one Esc at once, and an Esc that nothing follows within
-// kEscapeHoldMilliseconds is handed on by itself (expire()).
-constexpr int kEscapeHoldMilliseconds = 1000;
-
-class EscapeDigits {
-  public:
-    // Takes the next key; writes the keys to hand on (none, one or two) to
-    // `out` and returns how many.
-    int take(PcKey key, PcKey out[2]);
-    bool holding() const { return holding_; }
-    // The wait for a digit is over: the Esc held back, or Kind::None.
-    PcKey expire();
-
-  private:
-    bool holding_ = false;
+// Esc and a digit for a function key, as in every host.
+template <>
+struct EscapeKeyTraits<PcKey> {
+    static bool none(const PcKey& k) { return k.kind == PcKey::Kind::None; }
+    static int character(const PcKey& k) { return k.kind == PcKey::Kind::Character ? k.code : -1; }
+    static PcKey ordinary(std::uint8_t code) { return {PcKey::Kind::Character, code}; }
+    static PcKey extended(std::uint8_t scanCode) { return {PcKey::Kind::Extended, scanCode}; }
 };
+using EscapeDigits = EscapeDigitRule<PcKey>;
 
 }  // namespace kvplay

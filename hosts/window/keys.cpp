@@ -109,36 +109,4 @@ int pcCodesOfText(const char* utf8, std::uint8_t* out, int capacity) {
     return count;
 }
 
-int EscapeDigitKeys::take(const KeyBytes& key, KeyBytes out[2]) {
-    if (key.length == 0) return 0;  // no key: it neither ends nor spends the wait
-    const bool isEscape = key.length == 1 && key.bytes[0] == kEscape;
-    if (!holding_) {
-        if (isEscape) {
-            holding_ = true;
-            return 0;
-        }
-        out[0] = key;
-        return 1;
-    }
-    holding_ = false;
-    if (isEscape) {
-        out[0] = key;
-        return 1;
-    }
-    if (key.length == 1 && key.bytes[0] >= '0' && key.bytes[0] <= '9') {
-        out[0] =
-            extended(key.bytes[0] == '0' ? pc::kScanF10 : static_cast<std::uint8_t>(pc::kScanF1 + key.bytes[0] - '1'));
-        return 1;
-    }
-    out[0] = ordinary(kEscape);
-    out[1] = key;
-    return 2;
-}
-
-KeyBytes EscapeDigitKeys::expire() {
-    if (!holding_) return {};
-    holding_ = false;
-    return ordinary(kEscape);
-}
-
 }  // namespace kvplay

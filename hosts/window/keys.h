@@ -11,6 +11,8 @@
 
 #include <SDL_keycode.h>
 
+#include "hosts/escape_digits.h"
+
 namespace kvplay {
 
 struct KeyBytes {
@@ -30,25 +32,14 @@ bool togglesFullScreen(SDL_Keycode sym, std::uint16_t mod);
 // many codes were written (at most `capacity`).
 int pcCodesOfText(const char* utf8, std::uint8_t* out, int capacity);
 
-// Desktops and terminals keep some function keys for themselves (F10 opens a
-// menu in many), so in every host Esc followed by a digit stands for a
-// function key: Esc 1 to Esc 9 are F1 to F9, Esc 0 is F10. An Esc is held
-// back until the next key shows what it is; Esc Esc gives one Esc at once, and
-// an Esc that nothing follows within kEscapeHoldMilliseconds is handed on by
-// itself (expire()).
-constexpr int kEscapeHoldMilliseconds = 1000;
-
-class EscapeDigitKeys {
-  public:
-    // Takes the next key; writes the keys to hand on (none, one or two) to
-    // `out` and returns how many.
-    int take(const KeyBytes& key, KeyBytes out[2]);
-    bool holding() const { return holding_; }
-    // The wait for a digit is over: the Esc held back, or a key of length 0.
-    KeyBytes expire();
-
-  private:
-    bool holding_ = false;
+// Esc and a digit for a function key, as in every host.
+template <>
+struct EscapeKeyTraits<KeyBytes> {
+    static bool none(const KeyBytes& k) { return k.length == 0; }
+    static int character(const KeyBytes& k) { return k.length == 1 ? k.bytes[0] : -1; }
+    static KeyBytes ordinary(std::uint8_t code) { return {1, {code, 0}}; }
+    static KeyBytes extended(std::uint8_t scanCode) { return {2, {0, scanCode}}; }
 };
+using EscapeDigitKeys = EscapeDigitRule<KeyBytes>;
 
 }  // namespace kvplay

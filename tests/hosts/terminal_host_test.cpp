@@ -488,17 +488,8 @@ TEST(TerminalScreen, UnderlineUnderTextIsTheTextsNotTheRowBelows) {
 
 // --- kvplay in tmux ----------------------------------------------------------------
 
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-bool succeeds(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+std::string run(const std::string& command) { return kvtest::commandOutput(command); }
+bool succeeds(const std::string& command) { return kvtest::commandSucceeds(command); }
 
 bool haveTmux() { return succeeds("command -v tmux"); }
 

@@ -27,17 +27,8 @@ namespace {
 
 #if KV_HAVE_TERMINAL_HOST
 
-std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-bool succeeds(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+std::string run(const std::string& command) { return kvtest::commandOutput(command); }
+bool succeeds(const std::string& command) { return kvtest::commandSucceeds(command); }
 
 // One tmux server with one 80 x 25 window; each start runs kvplay in it anew
 // through a script that records its pid and exit status.

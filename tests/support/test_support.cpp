@@ -83,6 +83,18 @@ std::string readFileText(const std::string& path) {
     return text.str();
 }
 
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+bool commandSucceeds(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
 std::string settingsRecord(char frameTerminator, const std::string& printTarget) {
     // C, reserved, print target, demoDelay 050, enterKey 013, altKey 032, mark ^,
     // key mode N, reserved, scan codes 073 and 081, the single-line border,

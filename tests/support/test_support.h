@@ -47,6 +47,11 @@ std::string makeTempDirectory();
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFileText(const std::string& path);
 
+// A shell command's standard output; whether a command succeeds (its output
+// thrown away). For the tests that drive tmux and the X tools.
+std::string commandOutput(const std::string& command);
+bool commandSucceeds(const std::string& command);
+
 // A 51-byte settings record with the given frame terminator and print target;
 // the other fields hold the course's usual values.
 std::string settingsRecord(char frameTerminator = '\x1a', const std::string& printTarget = "PRT");
