@@ -41,7 +41,7 @@ std::uint64_t now() { return SDL_GetTicks64(); }
 
 // A pixel format whose red, green and blue are whole bytes of a 32-bit pixel
 // can be written directly.
-bool layoutOf(const SDL_PixelFormat& format, PixelLayout& layout) {
+bool layoutOf(const SDL_PixelFormat& format, pc::PixelLayout& layout) {
     if (format.BytesPerPixel != kBytesPerPixel || format.Rloss != 0 || format.Gloss != 0 || format.Bloss != 0)
         return false;
     layout.redShift = format.Rshift;
@@ -51,7 +51,7 @@ bool layoutOf(const SDL_PixelFormat& format, PixelLayout& layout) {
     return true;
 }
 
-SDL_Rect rectOf(const Span& span) { return {span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0}; }
+SDL_Rect rectOf(const pc::Span& span) { return {span.x0, span.y0, span.x1 - span.x0, span.y1 - span.y0}; }
 
 }  // namespace
 
@@ -328,7 +328,7 @@ void WindowHost::toggleFullScreen() {
 // the window's own), and how its pixels are packed.
 bool WindowHost::placePicture(SDL_Surface* surface) {
     if (!layoutOf(*surface->format, layout_)) {
-        layout_ = PixelLayout{};
+        layout_ = pc::PixelLayout{};
         if (staging_ == nullptr || staging_->w != surface->w || staging_->h != surface->h) {
             if (staging_ != nullptr) SDL_FreeSurface(staging_);
             staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -345,7 +345,7 @@ bool WindowHost::placePicture(SDL_Surface* surface) {
     return true;
 }
 
-void WindowHost::drawPixels(SDL_Surface* surface, const Span& pixels) {
+void WindowHost::drawPixels(SDL_Surface* surface, const pc::Span& pixels) {
     SDL_Surface* target = staging_ != nullptr ? staging_ : surface;
     scaler_.draw(shown_, pixels, static_cast<std::uint8_t*>(target->pixels), target->pitch, layout_);
     if (staging_ != nullptr) {
@@ -358,7 +358,7 @@ void WindowHost::redraw(bool rerender) {
     if (window_ == nullptr || closing_) return;
     const pc::VideoState& state = pc::videoState();
     const BlinkPhase phase = blinkPhaseAt(now());
-    Span changed;
+    pc::Span changed;
     if (rerender || windowStale_ || (textBlinks_ && phase.textVisible != plainTextVisible_)) {
         pc::renderRgb(plain_, phase.textVisible);
         plainTextVisible_ = phase.textVisible;
@@ -366,7 +366,7 @@ void WindowHost::redraw(bool rerender) {
         textBlinks_ = textBlinks(state, pc::cgaMemory());
         std::memcpy(next_.pixels, plain_.pixels, sizeof next_.pixels);
         if (phase.cursorVisible) drawCursor(next_, state, pc::cgaMemory());
-        changed = changedDots(shown_, next_);
+        changed = pc::changedDots(shown_, next_);
         // Outside the rows that changed the two are the same already.
         const std::size_t rowBytes = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
         if (!changed.empty())
@@ -395,7 +395,7 @@ void WindowHost::redraw(bool rerender) {
         SDL_UpdateWindowSurface(window_);
         return;
     }
-    const Span pixels = scaler_.pixelsOf(changed);
+    const pc::Span pixels = scaler_.pixelsOf(changed);
     if (pixels.empty()) return;
     drawPixels(surface, pixels);
     const SDL_Rect rect = rectOf(pixels);

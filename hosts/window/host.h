@@ -16,7 +16,7 @@
 
 #include "hosts/host_options.h"
 #include "hosts/window/keys.h"
-#include "hosts/window/scale.h"
+#include "platform/scale.h"
 #include "hosts/window/screen.h"
 #include "hosts/window/sound.h"
 #include "platform/host.h"
@@ -73,7 +73,7 @@ class WindowHost final : public pc::Host {
     // phases move on.
     void redraw(bool rerender);
     bool placePicture(SDL_Surface* surface);
-    void drawPixels(SDL_Surface* surface, const Span& pixels);
+    void drawPixels(SDL_Surface* surface, const pc::Span& pixels);
     bool screenHoldsText() const;
     void lingerOverMessage();
 
@@ -92,8 +92,8 @@ class WindowHost final : public pc::Host {
 
     bool windowStale_ = true;  // exposed, resized, new: every pixel again
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
-    PixelLayout layout_{};
-    PictureScaler scaler_;
+    pc::PixelLayout layout_{};
+    pc::PictureScaler scaler_;
     bool cursorBlinks_ = false;  // the picture shown has a cursor
     bool textBlinks_ = false;    // ... or blinking characters
     bool plainTextVisible_ = true;

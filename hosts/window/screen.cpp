@@ -34,7 +34,7 @@ bool cursorShown(const pc::VideoState& state) {
            state.columns <= pc::kMaxTextColumns;
 }
 
-Span cursorDots(const pc::VideoState& state) {
+pc::Span cursorDots(const pc::VideoState& state) {
     if (!cursorShown(state) || state.columns <= 0) return {};
     const int cellWidth = pc::RgbImage::kWidth / state.columns;
     const int x = state.cursorColumn * cellWidth, y = state.cursorRow * pc::kCellDots;

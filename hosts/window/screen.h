@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "hosts/window/scale.h"
+#include "platform/scale.h"
 #include "platform/render.h"
 #include "platform/video.h"
 
@@ -29,7 +29,7 @@ bool cursorShown(const pc::VideoState& state);
 
 // The dots of the cell the cursor stands in: all that a blink of the cursor
 // changes. Empty when no cursor is shown.
-Span cursorDots(const pc::VideoState& state);
+pc::Span cursorDots(const pc::VideoState& state);
 
 // Whether anything on the screen changes with the blink phases: a shown
 // cursor, or a text cell with the blink bit.

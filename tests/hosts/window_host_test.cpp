@@ -95,7 +95,7 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 
 #include "engine/settings.h"
 #include "hosts/window/keys.h"
-#include "hosts/window/scale.h"
+#include "platform/scale.h"
 #include "hosts/window/screen.h"
 #include "hosts/window/tone.h"
 #include "platform/render.h"
@@ -244,7 +244,7 @@ TEST(WindowKeys, EscapeThenDigitIsAFunctionKey) {
 // How many output pixels each dot covers, summed over the pixels' shares.
 std::vector<double> coverage(int dots, int pixels) {
     std::vector<double> covered(static_cast<std::size_t>(dots), 0.0);
-    for (const auto& step : kvplay::scaleSteps(dots, pixels)) {
+    for (const auto& step : pc::scaleSteps(dots, pixels)) {
         covered[step.dot] += step.share / 256.0;
         if (step.share < 256) covered[step.dot + 1u] += (256 - step.share) / 256.0;
     }
@@ -267,7 +267,7 @@ TEST(WindowScale, EveryDotCoversTheSameShareAndOnlyEdgePixelsMix) {
             ASSERT_NEAR(covered[static_cast<std::size_t>(dot)], scale, 1.0 / 256)
                 << c.dots << " to " << c.pixels << ", dot " << dot;
         int mixed = 0;
-        for (const auto& step : kvplay::scaleSteps(c.dots, c.pixels)) mixed += step.share < 256;
+        for (const auto& step : pc::scaleSteps(c.dots, c.pixels)) mixed += step.share < 256;
         EXPECT_LE(mixed, c.dots - 1) << c.dots << " to " << c.pixels;  // at most one pixel an edge
         if (c.pixels % c.dots == 0) {
             EXPECT_EQ(mixed, 0) << "a whole-number scale is the plain integer scale";
@@ -276,12 +276,12 @@ TEST(WindowScale, EveryDotCoversTheSameShareAndOnlyEdgePixelsMix) {
 }
 
 TEST(WindowScale, AChangeRedrawsThePixelsOfItsDotsOnly) {
-    kvplay::PictureScaler scaler;
+    pc::PictureScaler scaler;
     scaler.place(0, 0, 1280, 960, 1280, 960);
-    EXPECT_EQ(scaler.pixelsOf({40, 184, 48, 192}), (kvplay::Span{80, 883, 96, 922}));  // a cursor cell
-    EXPECT_EQ(scaler.pixelsOf({0, 0, 640, 200}), (kvplay::Span{0, 0, 1280, 960}));
+    EXPECT_EQ(scaler.pixelsOf({40, 184, 48, 192}), (pc::Span{80, 883, 96, 922}));  // a cursor cell
+    EXPECT_EQ(scaler.pixelsOf({0, 0, 640, 200}), (pc::Span{0, 0, 1280, 960}));
     scaler.place(-120, -90, 640, 480, 400, 300);  // cut by a small window
-    EXPECT_EQ(scaler.pixelsOf({0, 0, 640, 200}), (kvplay::Span{0, 0, 400, 300}));
+    EXPECT_EQ(scaler.pixelsOf({0, 0, 640, 200}), (pc::Span{0, 0, 400, 300}));
     EXPECT_TRUE(scaler.pixelsOf({0, 0, 100, 30}).empty());  // wholly outside
     EXPECT_TRUE(scaler.pixelsOf({}).empty());
 }
@@ -290,13 +290,13 @@ TEST(WindowScale, ChangedDotsIsTheBoxAroundEveryDifference) {
     static pc::RgbImage before, after;
     std::memset(before.pixels, 0, sizeof before.pixels);
     std::memcpy(after.pixels, before.pixels, sizeof after.pixels);
-    EXPECT_TRUE(kvplay::changedDots(before, after).empty());
+    EXPECT_TRUE(pc::changedDots(before, after).empty());
     auto set = [](pc::RgbImage& image, int x, int y) { image.pixels[(y * pc::RgbImage::kWidth + x) * 3 + 1] = 9; };
     set(after, 5, 7);
-    EXPECT_EQ(kvplay::changedDots(before, after), (kvplay::Span{5, 7, 6, 8}));
+    EXPECT_EQ(pc::changedDots(before, after), (pc::Span{5, 7, 6, 8}));
     set(after, 639, 199);
     set(after, 100, 3);
-    EXPECT_EQ(kvplay::changedDots(before, after), (kvplay::Span{5, 3, 640, 200}));
+    EXPECT_EQ(pc::changedDots(before, after), (pc::Span{5, 3, 640, 200}));
 }
 
 // The scaled picture, drawn whole: a one-dot line stays one colour where it
@@ -306,7 +306,7 @@ TEST(WindowScale, ThePictureIsDrawnWithTheMixAtTheEdges) {
     std::memset(image.pixels, 0, sizeof image.pixels);
     for (int x = 0; x < pc::RgbImage::kWidth; ++x)
         std::memset(image.pixels + (10 * pc::RgbImage::kWidth + x) * 3, 200, 3);
-    kvplay::PictureScaler scaler;
+    pc::PictureScaler scaler;
     scaler.place(0, 0, 640, 480, 640, 480);
     std::vector<std::uint32_t> target(640 * 480, 0);
     scaler.draw(image, {0, 0, 640, 480}, reinterpret_cast<std::uint8_t*>(target.data()), 640 * 4, {});

@@ -1,9 +1,9 @@
-#include "hosts/window/scale.h"
+#include "platform/scale.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace kvplay {
+namespace pc {
 namespace {
 
 constexpr int kWhole = 256;  // a share of the whole pixel
@@ -129,4 +129,4 @@ Span changedDots(const pc::RgbImage& before, const pc::RgbImage& after) {
     return changed.empty() ? Span{} : changed;
 }
 
-}  // namespace kvplay
+}  // namespace pc

@@ -14,7 +14,7 @@
 
 #include "platform/render.h"
 
-namespace kvplay {
+namespace pc {
 
 // A rectangle of dots or of pixels: [x0, x1) x [y0, y1).
 struct Span {
@@ -69,4 +69,4 @@ std::vector<PictureScaler::Step> scaleSteps(int dots, int pixels);
 // The dots in which two pictures differ, or an empty span.
 Span changedDots(const pc::RgbImage& before, const pc::RgbImage& after);
 
-}  // namespace kvplay
+}  // namespace pc
