@@ -6,6 +6,7 @@ namespace {
 ClockStatus clockSource = nullptr;
 std::string warning;
 unsigned version = 0;
+WaitingHook waitingHook = nullptr;
 
 }  // namespace
 
@@ -25,5 +26,11 @@ void setJournalWarning(const std::string& text) {
 const std::string& journalWarning() { return warning; }
 
 unsigned statusVersion() { return version; }
+
+void whileWaiting() {
+    if (waitingHook != nullptr) waitingHook();
+}
+
+void setWaitingHook(WaitingHook hook) { waitingHook = hook; }
 
 }  // namespace pc

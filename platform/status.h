@@ -30,4 +30,12 @@ const std::string& journalWarning();
 // Changes with every new warning, so that a host redraws only what changed.
 unsigned statusVersion();
 
+// Hosts call this about once a second while they wait for a key (the web page
+// from its timer), and only while a journal is kept or the clock's text is not
+// empty: it lets the journal keep the time that passes without a key, so that
+// a run cut while the student reads gives back only a few seconds.
+void whileWaiting();
+using WaitingHook = void (*)();
+void setWaitingHook(WaitingHook hook);  // the journal's; null for none
+
 }  // namespace pc
