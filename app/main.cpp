@@ -14,6 +14,7 @@
 
 #include "app/locations.h"
 #include "app/options.h"
+#include "app/report_command.h"
 #include "app/version.h"
 #include "course/course.h"
 #include "hosts/headless_host.h"
@@ -113,6 +114,7 @@ void reportPrinting() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (kvplay::reportRequested(argc, argv)) return kvplay::runReport(argc, argv, course::courseMain);
     kvplay::Options options;
     std::string error;
     if (!kvplay::parseOptions(argc, argv, options, error)) {
