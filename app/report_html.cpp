@@ -210,7 +210,7 @@ std::string attemptHtml(const JournalReport& journal, std::size_t index) {
 }
 
 // The scaled scores of every finished attempt, in order, one line a kind.
-std::string historyChart(const std::vector<const Attempt*>& attempts, const std::vector<std::string>& names) {
+std::string historyChart(const std::vector<const Attempt*>& attempts) {
     constexpr int kWidth = 700, kHeight = 220, kLeft = 50, kRight = 110, kTop = 14, kBottom = 40;
     const int plotWidth = kWidth - kLeft - kRight, plotHeight = kHeight - kTop - kBottom;
     static const char* const colours[] = {"#4a7ebb", "#d9735b", "#3b9c5a"};
@@ -264,7 +264,13 @@ std::string historyChart(const std::vector<const Attempt*>& attempts, const std:
                "\" text-anchor=\"middle\">" + std::to_string(i + 1) + "</text>\n";
     svg += "<text x=\"" + std::to_string(kLeft + plotWidth / 2) + "\" y=\"" + std::to_string(kHeight - 6) +
            "\" text-anchor=\"middle\">attempt (scaled score of each kind)</text>\n";
-    std::string html = svg + "</svg>\n<table><tr><th class=\"n\">#</th><th>Attempt</th><th>Begun</th>";
+    return svg + "</svg>\n";
+}
+
+// The same scores as a table, for every attempt the chart draws.
+std::string historyTable(const std::vector<const Attempt*>& attempts, const std::vector<std::string>& names) {
+    const std::size_t n = attempts.size();
+    std::string html = "<table><tr><th class=\"n\">#</th><th>Attempt</th><th>Begun</th>";
     for (int kind = 0; kind < kKinds; ++kind)
         html += "<th class=\"n\">" +
                 (attempts.front()->scores.size() > static_cast<std::size_t>(kind)
@@ -382,7 +388,8 @@ std::string indexHtml(const std::vector<JournalReport>& journals, const std::vec
     if (!problems.empty()) html += "<h3>Not reported</h3>\n<ul>\n" + problems + "</ul>\n";
     if (audience == Audience::Class && attemptCount > 1) html += classSummary(journals, items);
     if (audience == Audience::Student && finished.size() > 1)
-        html += "<h2>Your scaled scores over the attempts</h2>\n" + historyChart(finished, finishedNames);
+        html += "<h2>Your scaled scores over the attempts</h2>\n" + historyChart(finished) +
+                historyTable(finished, finishedNames);
     for (const JournalReport& journal : journals)
         for (std::size_t a = 0; a < journal.attempts.size(); ++a) html += attemptHtml(journal, a);
     return html + "</body>\n</html>\n";

@@ -190,9 +190,12 @@ class ReplayHost final : public QuietHost {
 
     bool waitForKey() override {
         if (liveSink_.misfit) throw Stopped{Stopped::Misfit, 2};
-        if (next_ == keys_.size()) throw Stopped{Stopped::OutOfKeys, 0};
+        if (next_ == keys_.size()) {
+            look(nullptr);  // what the last key did
+            throw Stopped{Stopped::OutOfKeys, 0};
+        }
         const std::size_t at = keys_[next_];
-        look(records_[at].time);
+        look(&records_[at].time);
         pc::pushKey(records_[at].key);
         ++next_;
         const std::size_t end = next_ < keys_.size() ? keys_[next_] : records_.size();
@@ -217,8 +220,8 @@ class ReplayHost final : public QuietHost {
         return pc::resumeJournal(capture.bytes.data(), capture.bytes.size(), identity_, live_, problem);
     }
 
-    // The course waits for the key read at `keyTime`.
-    void look(const pc::DateTime& keyTime) {
+    // The course waits for the key read at `keyTime` (null when no key comes).
+    void look(const pc::DateTime* keyTime) {
         const bool sheet = textOf("MODE") == "T" && pc::getVideoMode() == kSheetMode;
         if (!sheet) {
             if (onSheet_) closeAttempt();
@@ -252,11 +255,12 @@ class ReplayHost final : public QuietHost {
         const std::string responses = textOf("TEMPAR");
         for (std::size_t q = 0; q < section.questions.size(); ++q)
             section.questions[q].response = responseLetter(responses, q);
+        if (keyTime == nullptr) return;
         const std::int32_t item = numberOf("ITEM");
         if (item >= 1 && item <= static_cast<std::int32_t>(section.questions.size()))
-            section.questions[static_cast<std::size_t>(item - 1)].hundredths += between(previous_, keyTime);
-        previous_ = keyTime;
-        section.spentHundredths = between(section.started, keyTime);
+            section.questions[static_cast<std::size_t>(item - 1)].hundredths += between(previous_, *keyTime);
+        previous_ = *keyTime;
+        section.spentHundredths = between(section.started, *keyTime);
     }
 
     void closeAttempt() {
