@@ -135,8 +135,9 @@ std::string pacingChart(const Section& section) {
     svg += "<text x=\"" + std::to_string(kLeft - 4) + "\" y=\"" + std::to_string(kTop + plotHeight) +
            "\" text-anchor=\"end\">0</text>\n";
     svg += "<text x=\"" + std::to_string(kLeft + plotWidth / 2) + "\" y=\"" + std::to_string(kHeight - 2) +
-           "\" text-anchor=\"middle\">question (bars: seconds on it; line: time used, " + minutesText(total) +
-           " in all)</text>\n";
+           "\" text-anchor=\"middle\">question: seconds on it (blue right, red wrong, grey omitted); the line: "
+           "time used, " +
+           minutesText(total) + " in all</text>\n";
     return svg + "</svg>\n";
 }
 
