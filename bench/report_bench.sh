@@ -1,7 +1,7 @@
 #!/bin/bash
 # What the class report costs: kvplay --report over 250, 500 and 1,000 journals
-# of whole timed tests (six sections of up to 30 minutes each, every section
-# its time ran out, about 1,450 keys and 2 h 40 min on the virtual clock a
+# of whole timed tests (six sections, each worked to its end or until its
+# time ran out, about 1,450 keys and 2 h 40 min on the virtual clock a
 # journal), on every core and, for a part of them, in one process. Prints the
 # wall time, the time a journal, and the peak memory of the largest process
 # (GNU time's maximum resident set size: the report itself, or one replay).
