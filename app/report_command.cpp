@@ -288,6 +288,7 @@ std::vector<JournalReport> replayInChildren(const std::vector<std::string>& path
             continue;
         }
         std::vector<pollfd> polled;
+        polled.reserve(running.size());
         for (const Child& child : running) polled.push_back(pollfd{child.fd, POLLIN, 0});
         if (::poll(polled.data(), polled.size(), -1) < 0 && errno != EINTR) break;
         for (std::size_t i = running.size(); i-- > 0;) {
@@ -383,6 +384,7 @@ std::vector<std::string> historyJournals(const pc::JournalIdentity& identity, st
                (!std::lexicographical_compare(bx, bx + 7, ax, ax + 7) && a.second < b.second);
     });
     std::vector<std::string> paths;
+    paths.reserve(found.size());
     for (const auto& f : found) paths.push_back(f.second);
     return paths;
 }

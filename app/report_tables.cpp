@@ -167,6 +167,7 @@ Files writeFiles(const std::vector<JournalReport>& journals, Audience audience) 
 
 Files reportFromJournals(const std::vector<NamedBytes>& journals, const Course& course, Audience audience) {
     std::vector<JournalReport> reports;
+    reports.reserve(journals.size());
     for (const NamedBytes& journal : journals) reports.push_back(replayJournal(journal.name, journal.bytes, course));
     return writeFiles(reports, audience);
 }
