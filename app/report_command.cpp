@@ -391,7 +391,7 @@ std::vector<std::string> historyJournals(const pc::JournalIdentity& identity, st
 
 bool writeText(const std::string& path, const std::string& text, std::string& problem) {
     const std::string partial = path + ".partial";
-    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0 || !writeAll(fd, text) || ::close(fd) != 0 || ::rename(partial.c_str(), path.c_str()) != 0) {
         problem = "cannot write " + path + ": " + std::strerror(errno);
         if (fd >= 0) ::unlink(partial.c_str());

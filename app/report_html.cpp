@@ -67,6 +67,7 @@ table { border-collapse: collapse; margin: .4em 0 .8em; }
 th, td { border: 1px solid #999; padding: 2px 6px; text-align: left; }
 th { background: #eee; }
 td.n, th.n { text-align: right; }
+td.date { white-space: nowrap; }
 table.questions { font-size: 9pt; width: 100%; }
 table.questions td, table.questions th { padding: 1px 4px; }
 tr.wrong td.result { color: #a00; font-weight: bold; }
@@ -280,8 +281,8 @@ std::string historyTable(const std::vector<const Attempt*>& attempts, const std:
                 "</th>";
     html += "</tr>\n";
     for (std::size_t i = 0; i < n; ++i) {
-        html += "<tr><td class=\"n\">" + std::to_string(i + 1) + "</td><td>" + escaped(names[i]) + "</td><td>" +
-                dateText(attempts[i]->started) + "</td>";
+        html += "<tr><td class=\"n\">" + std::to_string(i + 1) + "</td><td>" + escaped(names[i]) +
+                "</td><td class=\"date\">" + dateText(attempts[i]->started) + "</td>";
         for (const KindScore& k : attempts[i]->scores) html += "<td class=\"n\">" + escaped(k.scaled) + "</td>";
         html += "</tr>\n";
     }
@@ -307,7 +308,7 @@ std::string classSummary(const std::vector<JournalReport>& journals, const std::
         for (std::size_t a = 0; a < journal.attempts.size(); ++a) {
             const Attempt& attempt = journal.attempts[a];
             html += "<tr><td>" + escaped(attemptName(journal, a)) + (attempt.finished ? "" : " (unfinished)") +
-                    "</td><td>" + dateText(attempt.started) + "</td>";
+                    "</td><td class=\"date\">" + dateText(attempt.started) + "</td>";
             for (int s = 0; s < kSections; ++s)
                 html += "<td class=\"n\">" +
                         (s < static_cast<int>(attempt.sections.size())
@@ -387,8 +388,10 @@ std::string indexHtml(const std::vector<JournalReport>& journals, const std::vec
             problems += "<li>" + escaped(journal.name) + " holds no timed test.</li>\n";
     }
     if (!problems.empty()) html += "<h3>Not reported</h3>\n<ul>\n" + problems + "</ul>\n";
-    if (audience == Audience::Class && attemptCount > 1) html += classSummary(journals, items);
-    if (audience == Audience::Student && finished.size() > 1)
+    // Several journals named are a class; the attempts of one student (the
+    // data folder's, or one journal's several) are a history.
+    if (audience == Audience::Class && read > 1) html += classSummary(journals, items);
+    if ((audience == Audience::Student || read == 1) && finished.size() > 1)
         html += "<h2>Your scaled scores over the attempts</h2>\n" + historyChart(finished) +
                 historyTable(finished, finishedNames);
     for (const JournalReport& journal : journals)
