@@ -100,16 +100,30 @@ TEST(ReportClass, JournalsThatCannotBeReadAreNamedAndTheOthersReported) {
     writeWholeFile(w + "/empty.journal", "");
     const Recorded other = record(w, "other", entry("0"), 0, false, KV_COURSE_BUILT);
     ASSERT_EQ(other.run.status, kStatusMenuEnd) << other.run.err;
+    // Whole and sound, but keys alone: the course reads the clock first.
+    pc::JournalIdentity identity;
+    std::string error, made;
+    ASSERT_TRUE(pc::courseIdentity(fixtureBase(), kvplay::kVersion, identity, error)) << error;
+    const pc::JournalSink sink{[](void* to, const std::uint8_t* b, std::size_t n, bool) {
+                                   static_cast<std::string*>(to)->append(reinterpret_cast<const char*>(b), n);
+                                   return true;
+                               },
+                               nullptr, &made};
+    ASSERT_TRUE(pc::startJournal(identity, pc::DateTime{2026, 1, 5, 9, 0, 0, 0}, sink));
+    for (char k : entry("2")) pc::journal::recordKey(static_cast<std::uint8_t>(k));
+    pc::closeJournal();
+    writeWholeFile(w + "/handmade.journal", made);
 
     const std::vector<std::string> args = {
-        good.path,  unfinished.path,        w + "/damaged.journal", w + "/foreign.journal", w + "/empty.journal",
-        other.path, w + "/missing.journal", fixtureBase()};
+        good.path,  unfinished.path,        w + "/damaged.journal",  w + "/foreign.journal", w + "/empty.journal",
+        other.path, w + "/missing.journal", w + "/handmade.journal", fixtureBase()};
     const Report report = makeReport(w, args);
     ASSERT_EQ(report.status, 0) << report.err;
     for (const std::string& line :
          {w + "/damaged.journal is damaged at byte ", w + "/foreign.journal is not a kvplay journal",
           w + "/empty.journal is empty", other.path + " is the journal of course KV12, not of KVFIX",
-          w + "/missing.journal cannot be read: No such file or directory"})
+          w + "/missing.journal cannot be read: No such file or directory",
+          w + "/handmade.journal does not fit this course"})
         EXPECT_NE(report.err.find("kvplay: " + line), std::string::npos) << line << "\n" << report.err;
     int goodRows = 0, unfinishedRows = 0;
     for (const auto& row : csvRows(report.answers)) {
