@@ -135,6 +135,10 @@ TEST(ReportClass, JournalsThatCannotBeReadAreNamedAndTheOthersReported) {
     EXPECT_NE(report.index.find("Unfinished: the run stopped in Section II - Analytical, before it was handed in"),
               std::string::npos);
     EXPECT_TRUE(hasRow(tableRows(report.index), "Section II - Analytical (not handed in)|1|0|24|0:00"));
+    // One page that needs nothing else: no script, nothing fetched; US Letter.
+    for (const char* absent : {"<script", "src=", "href=", "@import", "url("})
+        EXPECT_EQ(report.index.find(absent), std::string::npos) << absent;
+    EXPECT_NE(report.index.find("@page { size: letter;"), std::string::npos);
 
     // One journal at a time in this process gives the very same files.
     std::vector<std::string> serial = {"--jobs=1"};
