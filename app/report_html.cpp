@@ -75,10 +75,10 @@ tr.omitted td.result { color: #666; }
 .mark { background: #fff3c4; border-left: 4px solid #d9a400; padding: .3em .6em; }
 .problem { color: #a00; }
 .flag { color: #a00; }
-section.attempt { break-before: page; }
+section.attempt ~ section.attempt, div.summary ~ section.attempt { break-before: page; }
 .chart { width: 100%; height: auto; }
 .chart text { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 11px; }
-@media print { body { margin: 0; max-width: none; } h3, table, svg { break-inside: avoid; } }
+@media print { body { margin: 0; max-width: none; } h3 { break-after: avoid; } div.pacing, table, svg { break-inside: avoid; } }
 )";
 
 // Time on each question (bars) and the time used so far (the line, against the
@@ -206,7 +206,8 @@ std::string attemptHtml(const JournalReport& journal, std::size_t index) {
         html += "</table>\n";
     }
     for (const Section& s : attempt.sections) {
-        html += "<h3>" + escaped(sectionTitle(s)) + "</h3>\n" + pacingChart(s) + questionTable(s);
+        html += "<div class=\"pacing\">\n<h3>" + escaped(sectionTitle(s)) + "</h3>\n" + pacingChart(s) + "</div>\n" +
+                questionTable(s);
     }
     return html + "</section>\n";
 }
@@ -390,10 +391,11 @@ std::string indexHtml(const std::vector<JournalReport>& journals, const std::vec
     if (!problems.empty()) html += "<h3>Not reported</h3>\n<ul>\n" + problems + "</ul>\n";
     // Several journals named are a class; the attempts of one student (the
     // data folder's, or one journal's several) are a history.
-    if (audience == Audience::Class && read > 1) html += classSummary(journals, items);
+    if (audience == Audience::Class && read > 1)
+        html += "<div class=\"summary\">\n" + classSummary(journals, items) + "</div>\n";
     if ((audience == Audience::Student || read == 1) && finished.size() > 1)
-        html += "<h2>Your scaled scores over the attempts</h2>\n" + historyChart(finished) +
-                historyTable(finished, finishedNames);
+        html += "<div class=\"summary\">\n<h2>Your scaled scores over the attempts</h2>\n" + historyChart(finished) +
+                historyTable(finished, finishedNames) + "</div>\n";
     for (const JournalReport& journal : journals)
         for (std::size_t a = 0; a < journal.attempts.size(); ++a) html += attemptHtml(journal, a);
     return html + "</body>\n</html>\n";
