@@ -150,9 +150,9 @@ std::string itemsCsv(const std::vector<ItemStats>& items) {
         csv += std::to_string(item.section) + "," + std::to_string(item.question) + "," + item.type + "," +
                std::to_string(item.takers) + "," +
                fixed(item.takers > 0 ? static_cast<double>(item.right) / item.takers : 0, 3);
-        for (int letter : item.letters) csv += "," + std::to_string(letter);
-        csv += "," + std::to_string(item.omitted) + "," +
-               (item.haveDiscrimination ? fixed(item.discrimination, 3) : "") + "," + medianText(item.medianSeconds) +
+        for (int count : item.letters) csv.append(",").append(std::to_string(count));
+        csv.append(",").append(std::to_string(item.omitted)).append(",");
+        csv += (item.haveDiscrimination ? fixed(item.discrimination, 3) : "") + "," + medianText(item.medianSeconds) +
                "\n";
     }
     return csv;
