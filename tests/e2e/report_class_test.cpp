@@ -93,6 +93,9 @@ TEST(ReportClass, JournalsThatCannotBeReadAreNamedAndTheOthersReported) {
     // Input that ends on the second sheet leaves the session unfinished.
     const Recorded unfinished = record(w, "unfinished", entry("2") + sheetEntries(fixture::answerKey(1)) + entry("A"));
     ASSERT_EQ(unfinished.run.status, kStatusEndOfInput);
+    // F10 on the third sheet ends the session there.
+    const Recorded quit = record(w, "quit", entry("2") + repeat(F4, 2) + entry("A") + F10);
+    ASSERT_EQ(quit.run.status, kStatusF10);
     std::string bytes = readWholeFile(good.path);
     bytes[bytes.size() / 2] ^= 0x40;
     writeWholeFile(w + "/damaged.journal", bytes);
@@ -114,9 +117,16 @@ TEST(ReportClass, JournalsThatCannotBeReadAreNamedAndTheOthersReported) {
     pc::closeJournal();
     writeWholeFile(w + "/handmade.journal", made);
 
-    const std::vector<std::string> args = {
-        good.path,  unfinished.path,        w + "/damaged.journal",  w + "/foreign.journal", w + "/empty.journal",
-        other.path, w + "/missing.journal", w + "/handmade.journal", fixtureBase()};
+    const std::vector<std::string> args = {quit.path,
+                                           good.path,
+                                           unfinished.path,
+                                           w + "/damaged.journal",
+                                           w + "/foreign.journal",
+                                           w + "/empty.journal",
+                                           other.path,
+                                           w + "/missing.journal",
+                                           w + "/handmade.journal",
+                                           fixtureBase()};
     const Report report = makeReport(w, args);
     ASSERT_EQ(report.status, 0) << report.err;
     for (const std::string& line :
@@ -125,12 +135,16 @@ TEST(ReportClass, JournalsThatCannotBeReadAreNamedAndTheOthersReported) {
           w + "/missing.journal cannot be read: No such file or directory",
           w + "/handmade.journal does not fit this course"})
         EXPECT_NE(report.err.find("kvplay: " + line), std::string::npos) << line << "\n" << report.err;
-    int goodRows = 0, unfinishedRows = 0;
+    int goodRows = 0, unfinishedRows = 0, quitRows = 0;
     for (const auto& row : csvRows(report.answers)) {
         goodRows += row[0] == good.path;
         unfinishedRows += row[0] == unfinished.path;
+        quitRows += row[0] == quit.path;
     }
     EXPECT_EQ(goodRows, 186);
+    EXPECT_EQ(quitRows, 38 + 25);  // the two sheets handed in
+    EXPECT_NE(report.index.find("Unfinished: the run stopped in Section III - Quantitative, before it was handed in"),
+              std::string::npos);
     EXPECT_EQ(unfinishedRows, 38);  // Section I was handed in; Section II was not
     EXPECT_NE(report.index.find("Unfinished: the run stopped in Section II - Analytical, before it was handed in"),
               std::string::npos);
