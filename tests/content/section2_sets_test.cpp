@@ -73,8 +73,8 @@ TEST(SectionIISets, RecitalsQuestions1To7) {
     expectSetServes(sectionII(), 1, 7);
     using V = Verdict<Recitals>;
     checkQuestions<Recitals>(sectionII(), recitals(), {
-        {1, nullptr, {V(isOneOf(schedule({Ibarra, Garza, Kato, Holt, Fenn, Lund}))),
-                      isOneOf(schedule({Lund, Fenn, Ibarra, Kato, Garza, Holt})),
+        {1, nullptr, {V(isOneOf(schedule({Lund, Fenn, Ibarra, Kato, Garza, Holt}))),
+                      isOneOf(schedule({Ibarra, Garza, Kato, Holt, Fenn, Lund})),
                       isOneOf(schedule({Garza, Ibarra, Fenn, Kato, Lund, Holt})),
                       isOneOf(schedule({Holt, Fenn, Lund, Kato, Ibarra, Garza})),
                       isOneOf(schedule({Garza, Holt, Ibarra, Fenn, Lund, Kato}))}},
@@ -232,9 +232,9 @@ TEST(SectionIISets, CastingQuestions17To22) {
     expectSetServes(sectionII(), 17, 22);
     using V = Verdict<Casting>;
     checkQuestions<Casting>(sectionII(), castingsWith(kLastCastingCondition), {
-        {17, nullptr, {V(isOneOf(cast({Wolfe, Tovar, Upton, Rhee, Sato}))), isOneOf(cast({Sato, Rhee, Wolfe, Tovar, Upton})),
+        {17, nullptr, {V(isOneOf(cast({Tovar, Rhee, Upton, Wolfe, Sato}))), isOneOf(cast({Sato, Rhee, Wolfe, Tovar, Upton})),
                        isOneOf(cast({Wolfe, Sato, Upton, Tovar, Rhee})), isOneOf(cast({Sato, Tovar, Upton, Wolfe, Rhee})),
-                       isOneOf(cast({Tovar, Rhee, Upton, Wolfe, Sato}))}},
+                       isOneOf(cast({Wolfe, Tovar, Upton, Rhee, Sato}))}},
         {18, plays(Wolfe, Poet), {mustBe(plays(Sato, Captain)), mustBe(plays(Tovar, Sailor)),
                                   mustBe(plays(Upton, Innkeeper)), mustBe(plays(Rhee, Sailor)),
                                   mustBe(plays(Tovar, Doctor))}},

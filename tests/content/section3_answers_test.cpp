@@ -136,7 +136,7 @@ const std::vector<Comparison>& comparisons() {
         {8, {"lengths 5 and 9", "third side", "14"},
          [] {
              std::vector<Case> c;
-             for (int hundredths = 401; hundredths < 1400; ++hundredths) c.push_back({hundredths / 100.0, 14});
+             for (int hundredths = 401; hundredths < 1400; ++hundredths) c.push_back({14, hundredths / 100.0});
              return c;
          }},
         {9, {"perimeter of 20", "25"},
