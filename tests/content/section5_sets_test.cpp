@@ -40,7 +40,7 @@ const course::Section& sectionV() {
 
 // ---- Questions 1-4: six talks, a morning and an afternoon on each of three days ----
 
-enum Speaker { Nash, Ortega, Pryor, Rossi, Sato, Tully, kSpeakers };
+enum Speaker { Nash, Ortega, Pryor, Rossi, Stein, Tully, kSpeakers };
 enum Day { Mon, Tue, Wed };
 constexpr int kSlotsPerDay = 2;  // slot 2d is day d's morning, 2d + 1 its afternoon
 using Talks = std::array<int, kSpeakers>;  // the slot of each speaker
@@ -73,9 +73,9 @@ std::vector<Talks> talks() {
     return allowed<Talks>(allOrders<kSpeakers>(), {
         sameDay(Nash, Ortega),
         inMorning(Pryor),
-        [](const Talks& t) { return dayOf(t[Rossi]) < dayOf(t[Sato]); },
+        [](const Talks& t) { return dayOf(t[Rossi]) < dayOf(t[Stein]); },
         notThat(onDay(Tully, Mon)),
-        notThat(inMorning(Sato)),
+        notThat(inMorning(Stein)),
     });
 }
 
@@ -84,13 +84,13 @@ TEST(SectionVSets, TalksQuestions1To4) {
     using V = Verdict<Talks>;
     const bool morning = true, afternoon = false;
     checkQuestions<Talks>(sectionV(), talks(), {
-        {1, nullptr, {V(isOneOf(talksInOrder({Pryor, Rossi, Tully, Sato, Ortega, Nash}))),
-                      isOneOf(talksInOrder({Pryor, Rossi, Nash, Tully, Ortega, Sato})),
-                      isOneOf(talksInOrder({Ortega, Nash, Rossi, Pryor, Tully, Sato})),
-                      isOneOf(talksInOrder({Nash, Ortega, Pryor, Sato, Tully, Rossi})),
-                      isOneOf(talksInOrder({Tully, Rossi, Nash, Ortega, Pryor, Sato}))}},
+        {1, nullptr, {V(isOneOf(talksInOrder({Pryor, Rossi, Tully, Stein, Ortega, Nash}))),
+                      isOneOf(talksInOrder({Pryor, Rossi, Nash, Tully, Ortega, Stein})),
+                      isOneOf(talksInOrder({Ortega, Nash, Rossi, Pryor, Tully, Stein})),
+                      isOneOf(talksInOrder({Nash, Ortega, Pryor, Stein, Tully, Rossi})),
+                      isOneOf(talksInOrder({Tully, Rossi, Nash, Ortega, Pryor, Stein}))}},
         {2, onDay(Tully, Tue),
-         {mustBe<Talks>([](const Talks& t) { return dayOf(t[Sato]) == dayOf(t[Rossi]) + 1; }),
+         {mustBe<Talks>([](const Talks& t) { return dayOf(t[Stein]) == dayOf(t[Rossi]) + 1; }),
           mustBe(onDay(Nash, Mon)), mustBe(notThat(inMorning(Rossi))), mustBe(onDay(Pryor, Wed)),
           mustBe(inMorning(Tully))}},
         {3, nullptr, {couldBe(sameDay(Nash, Pryor)), couldBe(onDay(Rossi, Wed)), couldBe(sameDay(Tully, Pryor)),
