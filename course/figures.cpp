@@ -173,7 +173,6 @@ QAN705:
     if (jumpIf("QAN709,ITEM,=,13")) goto QAN709;
     if (jumpIf("QAN710,ITEM,=,3")) goto QAN710;
     if (jumpIf("QAN720,ITEM,=,7")) goto QAN720;
-    if (jumpIf("QAN730,ITEM,=,14")) goto QAN730;
     if (jumpIf("QAN740,ITEM,=,16")) goto QAN740;
     if (jumpIf("QAN750,ITEM,=,19")) goto QAN750;
     if (jumpIf("QAN760,ITEM,=,26")) goto QAN760;
@@ -245,14 +244,6 @@ QAN710:
 QAN720:
     PICTUR("\"B:KOV27.CMP\",C");
     PICTUR("\"B:KOV27A.CMP\",C");
-    goto QAN800;
-
-QAN730:
-    CIRCLE("38,145,40,1");
-    CIRCLE("38,145,2,1");
-    TRIANG("38,105,13,165,38,185,1,0");
-    LINE("15,161,19,164,1,0");
-    LINE("19,164,18,167,1,0");
     goto QAN800;
 
 QAN740:

@@ -137,9 +137,12 @@ const std::vector<Comparison>& comparisons() {
              const double side = 4, radius = side / 2;
              return std::vector<Columns>{{side * side - kPi * radius * radius, 3.5}};
          }},
+        // Every x and y, in halves from -10 to 10, with |x + y| = 4 and |x - y| = 2.
         {8, [] {
              std::vector<Columns> c;
-             for (int a = 1; a < 10; ++a) c.push_back({static_cast<double>(a * (10 - a)), 20});
+             for (int x2 = -20; x2 <= 20; ++x2)
+                 for (int y2 = -20; y2 <= 20; ++y2)
+                     if (std::abs(x2 + y2) == 8 && std::abs(x2 - y2) == 4) c.push_back({std::abs(x2) / 2.0, std::abs(y2) / 2.0});
              return c;
          }},
         // PQ = PR: the base angles are equal, each the supplement of 115.
@@ -177,10 +180,9 @@ const std::vector<Comparison>& comparisons() {
              };
              return std::vector<Columns>{{exactly(2, 4), exactly(1, 2)}};
          }},
-        // A right angle on the diameter AC: AC is the hypotenuse.
         {14, [] {
-             const double radius = std::hypot(5.0, 12.0) / 2;
-             return std::vector<Columns>{{kPi * radius * radius, 130}};
+             const double sum = std::sqrt(3.0) + std::sqrt(2.0);
+             return std::vector<Columns>{{sum * sum, 9.8}};
          }},
         {15, [] {
              std::vector<Columns> c;
