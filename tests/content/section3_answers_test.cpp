@@ -332,10 +332,10 @@ TEST(SectionIIIAnswers, EveryNumericAnswerIsTheKeyedChoiceAndNoOther) {
 
 // Question 25 asks which of three statements about the display hold.
 TEST(SectionIIIAnswers, TheStatementsOfQuestion25) {
-    const bool i = kLibrary.children > kLibrary.nonfiction + kLibrary.periodicals;
+    const bool i = kLibrary.periodicals + kLibrary.media > 0.20 * kLibrary.total2023();
     bool ii = true;
     for (int y = 2021; y <= 2023; ++y) ii = ii && kLibrary.year(y) > kLibrary.year(y - 1);
-    const bool iii = kLibrary.fiction > kLibrary.total2023() / 3;
+    const bool iii = kLibrary.media > 1.40 * kLibrary.periodicals;
     const std::array<std::array<bool, 3>, 5> choices{{{true, false, false},    // I only
                                                       {false, true, false},    // II only
                                                       {true, true, false},     // I and II only
