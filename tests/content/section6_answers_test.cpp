@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -39,49 +40,36 @@ const course::Question* question(int n) { return sectionVI().question(n); }
 
 // ---- the data display of questions 21-25, read from its source ----
 
-struct YearRow {
-    double hardcover, paperback, ebook, total;  // thousands of copies
-};
-
 // The display's lines, each with its cells apart by '|' turned into blanks.
 std::vector<std::string> displayLines() {
     std::vector<std::string> lines;
     const course::Group* display = sectionVI().groupOf(21, course::Group::Form::Display);
     if (display == nullptr) return lines;
     std::istringstream in(display->text.plain());
-    for (std::string line; std::getline(in, line);) {
-        std::replace(line.begin(), line.end(), '|', ' ');
-        lines.push_back(line);
-    }
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-// The table's rows, by year: every line that starts with a year and holds four numbers.
-std::map<int, YearRow> copiesTable() {
-    std::map<int, YearRow> rows;
+// The circle graph's share of a part of the budget, in percent: "Transit | 20%".
+double budgetShare(const std::string& part) {
     for (const std::string& line : displayLines()) {
-        std::istringstream in(line);
-        int year = 0;
-        YearRow r{};
-        if (in >> year >> r.hardcover >> r.paperback >> r.ebook >> r.total && year >= 2000) rows[year] = r;
-    }
-    return rows;
-}
-
-// The bar graph's value for a format: the line "Hardcover | $25".
-double price2023(const std::string& format) {
-    for (const std::string& line : displayLines()) {
-        std::istringstream in(line);
-        std::string name, value;
-        if (in >> name >> value && name == format && value.size() > 1 && value[0] == '$')
-            return std::strtod(value.c_str() + 1, nullptr);
+        const std::size_t bar = line.find(" | ");
+        if (bar == std::string::npos || line.substr(0, bar) != part || line.back() != '%') continue;
+        return std::strtod(line.c_str() + bar + 3, nullptr);
     }
     return std::nan("");
 }
 
-double revenue2023(const YearRow& r) {
-    return r.hardcover * price2023("Hardcover") + r.paperback * price2023("Paperback") +
-           r.ebook * price2023("E-book");
+const char* const kParts[] = {"Schools", "Police and fire", "Transit", "Other", "Parks"};
+constexpr double kBudget2023 = 480;  // million dollars, as the circle graph's title says
+
+// The line graph's riders per month, in thousands, January first.
+std::vector<double> riders() {
+    std::vector<double> months;
+    for (const char* month : {"Jan", "Feb", "Mar", "Apr", "May", "Jun"})
+        for (const std::string& line : displayLines())
+            if (line.rfind(std::string(month) + " | ", 0) == 0) months.push_back(std::strtod(line.c_str() + 6, nullptr));
+    return months;
 }
 
 // ---- comparisons ----
@@ -243,22 +231,16 @@ const std::vector<Discrete>& discreteQuestions() {
              return 180 - abc - acb;
          }, kExact},
         {20, [] { return 1 / (1 / 4.0 - 1 / 6.0); }, 1e-9},
-        {21, [] {
-             const YearRow r = copiesTable().at(2023);
-             return 100 * r.ebook / r.total;
-         }, kExact},
+        {21, [] { return budgetShare("Transit") / 100 * 360; }, kExact},
+        {22, [] { return (budgetShare("Schools") - budgetShare("Police and fire")) / 100 * kBudget2023; }, kExact},
         {23, [] {
-             const auto t = copiesTable();
-             return 100 * (t.at(2023).total - t.at(2019).total) / t.at(2019).total;
+             const std::vector<double> m = riders();
+             const double mean = std::accumulate(m.begin(), m.end(), 0.0) / static_cast<double>(m.size());
+             return static_cast<double>(std::count_if(m.begin(), m.end(), [&](double r) { return r > mean; }));
          }, kExact},
-        {24, [] {
-             const YearRow r = copiesTable().at(2023);
-             return 100 * r.ebook * price2023("E-book") / revenue2023(r);
-         }, 0.5},
-        {25, [] {
-             const YearRow r = copiesTable().at(2023);
-             return revenue2023(r) / r.total;
-         }, kExact},
+        // A twelfth of the transit budget over June's riders.
+        {24, [] { return budgetShare("Transit") / 100 * kBudget2023 * 1e6 / 12 / (riders().at(5) * 1000); }, 0.5},
+        {25, [] { return 100 * 30 / (kBudget2023 * 1.10); }, 0.05},
         // Outside 9 by h, picture 7 by h - 2, frame 24 = 2h + 14.
         {26, [] {
              for (int h = 3; h < 100; ++h)
@@ -356,34 +338,19 @@ TEST(SectionVIAnswers, EveryKeyedChoiceIsTheComputedAnswerAndNoOtherIs) {
     }
 }
 
-// Question 22 asks for a year: the one whose e-book sales rose by the greatest
-// percent, strictly ahead of every other (choice E says two years tie).
-TEST(SectionVIAnswers, TheYearOfTheGreatestEbookRiseIsTheKey) {
-    const course::Question* q = question(22);
-    if (q == nullptr) return;
-    const auto table = copiesTable();
-    int best = 0;
-    double bestRise = -1, secondRise = -1;
-    for (auto it = std::next(table.begin()); it != table.end(); ++it) {
-        const double rise = (it->second.ebook - std::prev(it)->second.ebook) / std::prev(it)->second.ebook;
-        if (rise > bestRise) {
-            secondRise = bestRise;
-            bestRise = rise;
-            best = it->first;
-        } else {
-            secondRise = std::max(secondRise, rise);
-        }
+// The circle graph's parts make up the whole budget, and the line graph has
+// all six months.
+TEST(SectionVIAnswers, TheGraphsHoldTheDataTheAnswersUse) {
+    const course::Group* display = sectionVI().groupOf(21, course::Group::Form::Display);
+    ASSERT_NE(display, nullptr);
+    EXPECT_NE(display->text.plain().find("$480 million"), std::string::npos);
+    double total = 0;
+    for (const char* part : kParts) {
+        EXPECT_GT(budgetShare(part), 0) << part;
+        total += budgetShare(part);
     }
-    EXPECT_GT(bestRise - secondRise, 0.01);
-    EXPECT_EQ(q->choices[static_cast<std::size_t>(q->key - 'A')].plain(), std::to_string(best));
-}
-
-TEST(SectionVIAnswers, TheTableAddsUpAndTheGraphGivesEveryPrice) {
-    if (sectionVI().groupOf(21, course::Group::Form::Display) == nullptr) return;
-    const auto table = copiesTable();
-    ASSERT_EQ(table.size(), 5u);
-    for (const auto& [year, r] : table) EXPECT_EQ(r.hardcover + r.paperback + r.ebook, r.total) << year;
-    for (const char* format : {"Hardcover", "Paperback", "E-book"}) EXPECT_GT(price2023(format), 0) << format;
+    EXPECT_DOUBLE_EQ(total, 100);
+    EXPECT_EQ(riders().size(), 6u);
 }
 
 // No letter more than 9 or fewer than 3 times, and no run of more than three.
