@@ -102,21 +102,12 @@ QAN215:
     goto QAN300;
 
 QAN220:
-    CIRCLE("35,150,40,1");
-    RECTNG("20,116,50,184,1");
-    LINE("20,116,50,184,1,0");
-    GLYPH("11,17,1,U,3");
     dispatch(INPKEY("0,X,Y"));
     if (jumpIf("QAN350,JUMP,=,1")) goto QAN350;
     SCREEN("4");
     WAIT("1");
     INCNUM("FRANUM");
     DISPLY("1,1,3,0,H,2,FRANUM");
-    RADICL("14,20,2,7");
-    RADICL("14,26,4,7");
-    RADICL("14,35,1,7");
-    RADICL("17,24,1,7");
-    RADICL("17,37,1,7");
     DISPLY("22,1,1,0,H,1,\"Press space bar to back up, or ENTER.  \"");
     dispatch(INPSTR("S,Y,7,0,U,Y"));
     if (jumpIf("QAN350,JUMP,=,1")) goto QAN350;

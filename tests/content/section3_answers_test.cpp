@@ -251,11 +251,17 @@ const std::vector<Discrete>& discretes() {
              for (int y = 2019; y <= 2023; ++y) sum += kLibrary.year(y);
              return sum / 5;
          }},
-        {26, {"6, 8", "and 15"},
-         {"30", "60", "120", "240", "720"}, {30, 60, 120, 240, 720},
+        // Every count of members who play both that leaves no group below zero.
+        {26, {"60 members", "35 play chess", "28 play bridge", "least possible", "greatest possible"},
+         {"3", "7", "25", "28", "31"}, {3, 7, 25, 28, 31},
          [] {
-             for (int n = 1;; ++n)
-                 if (n % 6 == 0 && n % 8 == 0 && n % 15 == 0) return double(n);
+             int least = 100, most = -1;
+             for (int both = 0; both <= 60; ++both) {
+                 const int chessOnly = 35 - both, bridgeOnly = 28 - both, neither = 60 - chessOnly - bridgeOnly - both;
+                 if (chessOnly < 0 || bridgeOnly < 0 || neither < 0) continue;
+                 least = std::min(least, both), most = std::max(most, both);
+             }
+             return double(most - least);
          }},
         {27, {"(-2, 3)", "(4, 6)", "y-axis"},
          {"-1", "2", "3", "4", "7"}, {-1, 2, 3, 4, 7},
@@ -263,11 +269,20 @@ const std::vector<Discrete>& discretes() {
              const double slope = (6.0 - 3) / (4 - (-2));
              return 3 + slope * (0 - (-2));
          }},
-        {28, {"AB = 8 and BC = 4", "circumference"},
-         {"4π√3", "8π", "4π√5", "12π", "8π√5"},
-         {4 * kPi * std::sqrt(3.0), 8 * kPi, 4 * kPi * std::sqrt(5.0), 12 * kPi, 8 * kPi * std::sqrt(5.0)},
-         // The diagonal of the rectangle is a diameter of the circle.
-         [] { return kPi * std::sqrt(8.0 * 8 + 4 * 4); }},
+        {28, {"f(x) = x² - 2x", "g(x) = x + 3", "f(g(x))", "g(f(x))"},
+         {"-3", "-1", "0", "1", "3"}, {-3, -1, 0, 1, 3},
+         [] {
+             auto f = [](double x) { return x * x - 2 * x; };
+             auto g = [](double x) { return x + 3; };
+             // The one x, in tenths from -10 to 10, where the two orders agree.
+             double found = -99;
+             int count = 0;
+             for (int tenths = -100; tenths <= 100; ++tenths) {
+                 const double x = tenths / 10.0;
+                 if (std::fabs(f(g(x)) - g(f(x))) < kTolerance) found = x, ++count;
+             }
+             return count == 1 ? found : -99;
+         }},
         {29, {"1 to 6", "product", "even"},
          {"1/4", "1/3", "1/2", "2/3", "3/4"}, {1.0 / 4, 1.0 / 3, 1.0 / 2, 2.0 / 3, 3.0 / 4},
          [] {
