@@ -96,8 +96,11 @@ struct Comparison {
 
 const std::vector<Comparison>& comparisons() {
     static const std::vector<Comparison> list = {
-        {1, [] { return std::vector<Columns>{{0.4 * 0.6, 0.25}}; }},
-        {2, [] { return std::vector<Columns>{{3.5 * 60, 3.5 * 60}}; }},
+        {1, [] { return std::vector<Columns>{{std::sqrt(0.09 + 0.16), std::sqrt(0.09) + std::sqrt(0.16)}}; }},
+        {2, [] {
+             auto h = [](double t) { return t * t - 6 * t; };
+             return std::vector<Columns>{{h(2), h(4)}};
+         }},
         // k parallel to m: y and the angle vertical to x are same-side interior angles.
         {3, [] {
              const double x = 55;
@@ -113,14 +116,17 @@ const std::vector<Comparison>& comparisons() {
                          for (int e = d + 1; e <= 40; ++e) c.push_back({(a + b + 10 + d + e) / 5.0, 10});
              return c;
          }},
-        // Every run of three consecutive integers that adds up to 48.
+        // A sample of x above 1, near it and far from it.
         {5, [] {
              std::vector<Columns> c;
-             for (int first = -100; first <= 100; ++first)
-                 if (first + (first + 1) + (first + 2) == 48) c.push_back({static_cast<double>(first + 2), 16});
+             for (double x : {1.001, 1.5, 2.0, 3.0, 10.0, 1000.0}) c.push_back({x / (x - 1), (x + 1) / x});
              return c;
          }},
-        {6, [] { return std::vector<Columns>{{0.25 * 48, 0.48 * 25}}; }},
+        {6, [] {
+             double product = 1;
+             for (int i = 1; i <= 10; ++i) product *= i;
+             return std::vector<Columns>{{7.0 * 24 * 60 * 60, product / 6}};
+         }},
         {7, [] {
              const double side = 4, radius = side / 2;
              return std::vector<Columns>{{side * side - kPi * radius * radius, 3.5}};
@@ -289,7 +295,9 @@ std::string printed(const course::Question& q) {
 TEST(SectionVIAnswers, TheQuestionsPrintTheDataTheirComputationsUse) {
     const std::vector<std::pair<int, std::vector<std::string>>> says = {
         {4, {"median of five different integers is 10", "average (arithmetic mean)", "10"}},
-        {5, {"three consecutive integers is 48", "greatest", "16"}},
+        {2, {"h(t) = t² - 6t", "h(2)", "h(4)"}},
+        {5, {"x > 1", "x/(x - 1)", "(x + 1)/x"}},
+        {6, {"seconds in one week", "integers from 1 to 10", "divided by 6"}},
         {12, {"6 members", "committees of 2", "committees of 4"}},
         {13, {"fair coin", "exactly 2 heads in 4 tosses", "exactly 1 head in 2 tosses"}},
         {16, {"(1, 12)", "(5, 24)"}},
