@@ -108,7 +108,7 @@ struct Comparison {
 
 const std::vector<Comparison>& comparisons() {
     static const std::vector<Comparison> list = {
-        {1, {"17, 23 and 32", "24"}, [] { return std::vector<Case>{{(17 + 23 + 32) / 3.0, 24}}; }},
+        {1, {"2/3 and 3/4", "17/24"}, [] { return std::vector<Case>{{(2.0 / 3 + 3.0 / 4) / 2, 17.0 / 24}}; }},
         {2, {"0.78", "7/9"}, [] { return std::vector<Case>{{0.78, 7.0 / 9}}; }},
         {3, {"lowered by 20 percent", "raised by 20 percent"},
          [] {
@@ -132,12 +132,14 @@ const std::vector<Comparison>& comparisons() {
              for (int n = -99; n <= 99; n += 2) c.push_back({double(((n * n) % 8 + 8) % 8), 1});
              return c;
          }},
-        // Any third side a triangle with sides 5 and 9 can have: between 9 - 5 and 9 + 5.
-        {8, {"lengths 5 and 9", "third side", "14"},
+        // Every arrangement of the five letters, counted once.
+        {8, {"LEVEL", "25"},
          [] {
-             std::vector<Case> c;
-             for (int hundredths = 401; hundredths < 1400; ++hundredths) c.push_back({14, hundredths / 100.0});
-             return c;
+             std::string word = "EELLV";  // sorted, so that next_permutation visits each order once
+             int orders = 0;
+             do ++orders;
+             while (std::next_permutation(word.begin(), word.end()));
+             return std::vector<Case>{{double(orders), 25}};
          }},
         {9, {"perimeter of 20", "25"},
          [] {
@@ -146,7 +148,12 @@ const std::vector<Comparison>& comparisons() {
              for (double length : {5.0, 6.0, 7.5, 9.0, 9.9}) c.push_back({length * (half - length), 25});
              return c;
          }},
-        {10, {"five numbers is 12", "four is 10", "20"}, [] { return std::vector<Case>{{5 * 12.0 - 4 * 10.0, 20}}; }},
+        {10, {"doubles every 20 minutes", "500", "2:00 p.m.", "32,000"},
+         [] {
+             double count = 500;
+             for (int minutes = 20; minutes <= 120; minutes += 20) count *= 2;
+             return std::vector<Case>{{count, 32000}};
+         }},
         {11, {"3 red marbles and 5 blue marbles"},
          [] {
              const double bothBlue = drawTwo(3, 5, [](bool r1, bool r2) { return !r1 && !r2; });
@@ -214,9 +221,15 @@ const std::vector<Discrete>& discretes() {
                  if (12 * (15 - c) + 7 * c == 145) return double(c);
              return -1.0;
          }},
-        {17, {"30 percent", "$42"},
-         {"$29.40", "$54.60", "$56.00", "$60.00", "$140.00"}, {29.40, 54.60, 56, 60, 140},
-         [] { return 42 / (1 - 0.30); }},
+        // The x, among the integers from -20 to 20, for which the equation holds.
+        {17, {"√(x + 9) = x - 3"},
+         {"0", "3", "4", "7", "9"}, {0, 3, 4, 7, 9},
+         [] {
+             double found = -99;
+             for (int x = -9; x <= 20; ++x)
+                 if (std::fabs(std::sqrt(x + 9.0) - (x - 3)) < kTolerance) found = x;
+             return found;
+         }},
         {18, {"x, x + 7 and", "x + 8"},
          {"1", "2", "3", "4", "5"}, {1, 2, 3, 4, 5},
          [] {
@@ -224,13 +237,12 @@ const std::vector<Discrete>& discretes() {
                  if (x * x + (x + 7) * (x + 7) == (x + 8) * (x + 8)) return double(x);
              return -1.0;
          }},
-        {19, {"2x + 3y = 12", "3x + 2y = 13", "x + y"},
-         {"1", "5", "6", "12.5", "25"}, {1, 5, 6, 12.5, 25},
+        {19, {"|2x - 3| < 7"},
+         {"5", "6", "7", "10", "13"}, {5, 6, 7, 10, 13},
          [] {
-             // Cramer's rule for 2x + 3y = 12, 3x + 2y = 13.
-             const double det = 2.0 * 2 - 3.0 * 3;
-             const double x = (12.0 * 2 - 3.0 * 13) / det, y = (2.0 * 13 - 12.0 * 3) / det;
-             return x + y;
+             int count = 0;
+             for (int x = -100; x <= 100; ++x) count += std::abs(2 * x - 3) < 7 ? 1 : 0;
+             return double(count);
          }},
         {20, {"3 more than", "twice the term before it", "77"},
          {"7", "9", "11", "13", "17"}, {7, 9, 11, 13, 17},
