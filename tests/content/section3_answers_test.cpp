@@ -108,7 +108,7 @@ struct Comparison {
 
 const std::vector<Comparison>& comparisons() {
     static const std::vector<Comparison> list = {
-        {1, {"2/3 and 3/4", "17/24"}, [] { return std::vector<Case>{{(2.0 / 3 + 3.0 / 4) / 2, 17.0 / 24}}; }},
+        {1, {"17, 23 and 32", "24"}, [] { return std::vector<Case>{{(17 + 23 + 32) / 3.0, 24}}; }},
         {2, {"0.78", "7/9"}, [] { return std::vector<Case>{{0.78, 7.0 / 9}}; }},
         {3, {"lowered by 20 percent", "raised by 20 percent"},
          [] {
