@@ -140,9 +140,10 @@ const std::vector<Comparison>& comparisons() {
              return c;
          }},
         // PQ = PR: the base angles are equal, each the supplement of 115.
+        // The law of sines: each side in proportion to the sine of the angle opposite it.
         {9, [] {
-             const double base = 180 - 115;
-             return std::vector<Columns>{{180 - 2 * base, 50}};
+             const double base = 180 - 115, apex = 180 - 2 * base, degree = kPi / 180;
+             return std::vector<Columns>{{std::sin(apex * degree), std::sin(base * degree)}};
          }},
         {10, [] {
              std::vector<Columns> c;
