@@ -83,11 +83,11 @@ QAN209:
     goto QAN205;
 
 QAN210:
-    CIRCLE("32,150,40,1");
-    CIRCLE("32,150,2,1");
-    TRIANG("32,112,63,150,32,188,1,0");
-    LINE("58,150,61,153,1,0");
-    LINE("58,150,61,149,1,0");
+    CIRCLE("35,150,40,1");
+    CIRCLE("35,150,2,1");
+    TRIANG("35,112,66,150,35,188,1,0");
+    LINE("61,150,64,153,1,0");
+    LINE("61,150,64,149,1,0");
     goto QAN300;
 
 QAN215:
@@ -102,21 +102,12 @@ QAN215:
     goto QAN300;
 
 QAN220:
-    CIRCLE("32,150,40,1");
-    RECTNG("17,116,47,184,1");
-    LINE("17,116,47,184,1,0");
-    GLYPH("11,17,1,U,3");
     dispatch(INPKEY("0,X,Y"));
     if (jumpIf("QAN350,JUMP,=,1")) goto QAN350;
     SCREEN("4");
     WAIT("1");
     INCNUM("FRANUM");
     DISPLY("1,1,3,0,H,2,FRANUM");
-    RADICL("14,20,2,7");
-    RADICL("14,26,4,7");
-    RADICL("14,35,1,7");
-    RADICL("17,24,1,7");
-    RADICL("17,37,1,7");
     DISPLY("22,1,1,0,H,1,\"Press space bar to back up, or ENTER.  \"");
     dispatch(INPSTR("S,Y,7,0,U,Y"));
     if (jumpIf("QAN350,JUMP,=,1")) goto QAN350;
@@ -173,7 +164,6 @@ QAN705:
     if (jumpIf("QAN709,ITEM,=,13")) goto QAN709;
     if (jumpIf("QAN710,ITEM,=,3")) goto QAN710;
     if (jumpIf("QAN720,ITEM,=,7")) goto QAN720;
-    if (jumpIf("QAN730,ITEM,=,14")) goto QAN730;
     if (jumpIf("QAN740,ITEM,=,16")) goto QAN740;
     if (jumpIf("QAN750,ITEM,=,19")) goto QAN750;
     if (jumpIf("QAN760,ITEM,=,26")) goto QAN760;
@@ -245,14 +235,6 @@ QAN710:
 QAN720:
     PICTUR("\"B:KOV27.CMP\",C");
     PICTUR("\"B:KOV27A.CMP\",C");
-    goto QAN800;
-
-QAN730:
-    CIRCLE("38,145,40,1");
-    CIRCLE("38,145,2,1");
-    TRIANG("38,105,13,165,38,185,1,0");
-    LINE("15,161,19,164,1,0");
-    LINE("19,164,18,167,1,0");
     goto QAN800;
 
 QAN740:

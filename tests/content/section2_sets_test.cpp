@@ -73,8 +73,8 @@ TEST(SectionIISets, RecitalsQuestions1To7) {
     expectSetServes(sectionII(), 1, 7);
     using V = Verdict<Recitals>;
     checkQuestions<Recitals>(sectionII(), recitals(), {
-        {1, nullptr, {V(isOneOf(schedule({Ibarra, Garza, Kato, Holt, Fenn, Lund}))),
-                      isOneOf(schedule({Lund, Fenn, Ibarra, Kato, Garza, Holt})),
+        {1, nullptr, {V(isOneOf(schedule({Lund, Fenn, Ibarra, Kato, Garza, Holt}))),
+                      isOneOf(schedule({Ibarra, Garza, Kato, Holt, Fenn, Lund})),
                       isOneOf(schedule({Garza, Ibarra, Fenn, Kato, Lund, Holt})),
                       isOneOf(schedule({Holt, Fenn, Lund, Kato, Ibarra, Garza})),
                       isOneOf(schedule({Garza, Holt, Ibarra, Fenn, Lund, Kato}))}},
@@ -82,8 +82,8 @@ TEST(SectionIISets, RecitalsQuestions1To7) {
                             mustBe(earlier(Kato, Lund)), mustBe(earlier(Kato, Ibarra))}},
         {3, on(Garza, Thu), {mustBe(on(Ibarra, Fri)), mustBe(on(Holt, Fri)), mustBe(on(Fenn, Mon)),
                              mustBe(on(Kato, Thu)), mustBe(on(Lund, Tue))}},
-        {4, nullptr, {cannotBe(on(Holt, Tue)), cannotBe(on(Fenn, Wed)), cannotBe(on(Ibarra, Fri)),
-                      cannotBe(on(Lund, Thu)), cannotBe(on(Garza, Tue))}},
+        {4, nullptr, {cannotBe(on(Holt, Wed)), cannotBe(on(Fenn, Wed)), cannotBe(on(Lund, Wed)),
+                      cannotBe(on(Garza, Wed)), cannotBe(on(Garza, Tue))}},
         {5, on(Lund, Thu), {mustBe(on(Fenn, Wed)), mustBe(on(Holt, Fri)), mustBe(on(Ibarra, Tue)),
                             mustBe(on(Kato, Thu)), mustBe(on(Garza, Wed))}},
         {6, earlier(Fenn, Garza), {mustBe(on(Fenn, Mon)), mustBe(on(Holt, Sat)), mustBe(on(Kato, Thu)),
@@ -104,72 +104,73 @@ TEST(SectionIISets, RecitalSchedulesTheExplanationsShowAreAllowed) {
         EXPECT_TRUE(isOneOf(r)(all));
 }
 
-// ---- Questions 11-16: a debate team of four from seven students ----
+// ---- Questions 11-16: a team of four from eight players ----
 
-enum Student { Hanna, Jorge, Kwame, Mina, Nico, Olga, Pavel, kStudents };
-using Team = unsigned;  // one bit per student chosen
+enum Player { Alma, Boris, Cyrus, Delia, Enzo, Freya, Gideon, Hugo, kPlayers };
+using Team = unsigned;  // one bit per player chosen
 
-constexpr Team bit(Student s) { return 1u << s; }
-Team team(std::initializer_list<Student> members) {
+constexpr Team bit(Player p) { return 1u << p; }
+Team team(std::initializer_list<Player> members) {
     Team t = 0;
-    for (Student s : members) t |= bit(s);
+    for (Player p : members) t |= bit(p);
     return t;
 }
-Team leaving(std::initializer_list<Student> out) { return ((1u << kStudents) - 1) & ~team(out); }
+Team leaving(std::initializer_list<Player> out) { return ((1u << kPlayers) - 1) & ~team(out); }
 
-Condition<Team> chosen(Student s) {
-    return [=](Team t) { return (t & bit(s)) != 0; };
+Condition<Team> chosen(Player p) {
+    return [=](Team t) { return (t & bit(p)) != 0; };
 }
-Condition<Team> both(Student a, Student b) {
+Condition<Team> both(Player a, Player b) {
     return [=](Team t) { return (t & bit(a)) && (t & bit(b)); };
 }
-Condition<Team> notChosen(Student s) {
-    return [=](Team t) { return (t & bit(s)) == 0; };
+Condition<Team> notChosen(Player p) {
+    return [=](Team t) { return (t & bit(p)) == 0; };
 }
 
 constexpr int kTeamSize = 4;
-constexpr Team kSeniors = bit(Hanna) | bit(Jorge) | bit(Kwame);
 
 std::vector<Team> teams() {
     std::vector<Team> everyTeam;
-    for (Team t = 0; t < (1u << kStudents); ++t)
+    for (Team t = 0; t < (1u << kPlayers); ++t)
         if (std::popcount(t) == kTeamSize) everyTeam.push_back(t);
     return allowed<Team>(everyTeam, {
-        [](Team t) { return (t & kSeniors) != 0; },
-        [](Team t) { return !both(Hanna, Mina)(t); },
-        [](Team t) { return !chosen(Jorge)(t) || chosen(Nico)(t); },
-        [](Team t) { return !chosen(Olga)(t) || !chosen(Kwame)(t); },
-        [](Team t) { return chosen(Mina)(t) || chosen(Pavel)(t); },
+        [](Team t) { return chosen(Alma)(t) != chosen(Boris)(t); },
+        [](Team t) { return !both(Cyrus, Delia)(t); },
+        [](Team t) { return !chosen(Enzo)(t) || chosen(Freya)(t) || chosen(Gideon)(t); },
+        [](Team t) { return chosen(Delia)(t) || chosen(Boris)(t); },
+        [](Team t) { return !both(Freya, Hugo)(t); },
+        [](Team t) { return !both(Alma, Gideon)(t); },
     });
 }
 
-TEST(SectionIISets, DebateTeamQuestions11To16) {
+TEST(SectionIISets, TeamQuestions11To16) {
     expectSetServes(sectionII(), 11, 16);
     using V = Verdict<Team>;
     checkQuestions<Team>(sectionII(), teams(), {
-        {11, nullptr, {V(isOneOf(team({Jorge, Mina, Nico, Pavel}))), isOneOf(team({Hanna, Mina, Nico, Pavel})),
-                       isOneOf(team({Jorge, Kwame, Mina, Pavel})), isOneOf(team({Kwame, Nico, Olga, Pavel})),
-                       isOneOf(team({Mina, Nico, Olga, Pavel}))}},
-        {12, chosen(Hanna), {mustBe(chosen(Jorge)), mustBe(chosen(Olga)), mustBe(chosen(Pavel)),
-                             mustBe(notChosen(Kwame)),
-                             mustBe<Team>([](Team t) { return std::popcount(t & kSeniors) == 2; })}},
-        {13, chosen(Olga), {couldBe(chosen(Kwame)), couldBe(both(Hanna, Jorge)), couldBe(both(Mina, Pavel)),
-                            couldBe(notChosen(Nico)), couldBe(both(Jorge, Mina))}},
-        {14, nullptr, {mustBe(chosen(Hanna)), mustBe(chosen(Jorge)), mustBe(chosen(Nico)), mustBe(chosen(Olga)),
-                       mustBe(chosen(Pavel))}},
-        {15, nullptr, {V(isOneOf(leaving({Hanna, Mina, Nico}))), isOneOf(leaving({Hanna, Jorge, Mina})),
-                       isOneOf(leaving({Kwame, Mina, Pavel})), isOneOf(leaving({Hanna, Kwame, Pavel})),
-                       isOneOf(leaving({Jorge, Kwame, Pavel}))}},
-        {16, nullptr, {determines(both(Hanna, Olga)), determines(both(Jorge, Kwame)), determines(notChosen(Pavel)),
-                       determines(both(Hanna, Pavel)), determines(both(Mina, Nico))}},
+        {11, nullptr, {V(isOneOf(team({Boris, Delia, Gideon, Hugo}))), isOneOf(team({Alma, Delia, Enzo, Gideon})),
+                       isOneOf(team({Boris, Cyrus, Delia, Freya})), isOneOf(team({Cyrus, Enzo, Freya, Gideon})),
+                       isOneOf(team({Boris, Cyrus, Freya, Hugo}))}},
+        {12, chosen(Hugo), {mustBe(chosen(Cyrus)), mustBe(chosen(Delia)), mustBe(chosen(Gideon)),
+                            mustBe(notChosen(Enzo)), mustBe(chosen(Alma))}},
+        {13, chosen(Enzo), {couldBe(both(Alma, Cyrus)), couldBe(both(Delia, Hugo)), couldBe(both(Cyrus, Hugo)),
+                            couldBe<Team>([](Team t) { return notChosen(Boris)(t) && notChosen(Freya)(t); }),
+                            couldBe(both(Delia, Gideon))}},
+        {14, nullptr, {cannotBe(both(Boris, Hugo)), cannotBe(both(Cyrus, Enzo)), cannotBe(both(Alma, Hugo)),
+                       cannotBe(both(Delia, Enzo)), cannotBe(both(Freya, Gideon))}},
+        {15, nullptr, {V(isOneOf(leaving({Boris, Cyrus, Delia, Hugo}))), isOneOf(leaving({Alma, Boris, Enzo, Freya})),
+                       isOneOf(leaving({Alma, Delia, Enzo, Gideon})), isOneOf(leaving({Alma, Delia, Gideon, Hugo})),
+                       isOneOf(leaving({Alma, Freya, Gideon, Hugo}))}},
+        {16, nullptr, {determines(chosen(Alma)), determines(both(Cyrus, Enzo)), determines(chosen(Hugo)),
+                       determines(both(Delia, Freya)), determines(both(Enzo, Gideon))}},
     });
 }
 
 TEST(SectionIISets, TeamsTheExplanationsShowAreAllowed) {
     const std::vector<Team> all = teams();
-    for (Team t : {team({Jorge, Mina, Nico, Pavel}), team({Hanna, Jorge, Nico, Pavel}), team({Hanna, Kwame, Nico, Pavel}),
-                   team({Hanna, Nico, Olga, Pavel}), team({Jorge, Mina, Nico, Olga}), team({Kwame, Mina, Nico, Pavel}),
-                   team({Jorge, Kwame, Mina, Nico}), team({Jorge, Kwame, Nico, Pavel})})
+    for (Team t : {team({Boris, Delia, Gideon, Hugo}), team({Boris, Cyrus, Gideon, Hugo}), team({Boris, Enzo, Gideon, Hugo}),
+                   team({Boris, Delia, Enzo, Gideon}), team({Boris, Cyrus, Enzo, Freya}), team({Boris, Delia, Enzo, Freya}),
+                   team({Boris, Cyrus, Freya, Gideon}), team({Alma, Delia, Enzo, Freya}), team({Boris, Cyrus, Enzo, Gideon}),
+                   team({Boris, Delia, Freya, Gideon})})
         EXPECT_TRUE(isOneOf(t)(all));
 }
 
@@ -232,9 +233,9 @@ TEST(SectionIISets, CastingQuestions17To22) {
     expectSetServes(sectionII(), 17, 22);
     using V = Verdict<Casting>;
     checkQuestions<Casting>(sectionII(), castingsWith(kLastCastingCondition), {
-        {17, nullptr, {V(isOneOf(cast({Wolfe, Tovar, Upton, Rhee, Sato}))), isOneOf(cast({Sato, Rhee, Wolfe, Tovar, Upton})),
+        {17, nullptr, {V(isOneOf(cast({Tovar, Rhee, Upton, Wolfe, Sato}))), isOneOf(cast({Sato, Rhee, Wolfe, Tovar, Upton})),
                        isOneOf(cast({Wolfe, Sato, Upton, Tovar, Rhee})), isOneOf(cast({Sato, Tovar, Upton, Wolfe, Rhee})),
-                       isOneOf(cast({Tovar, Rhee, Upton, Wolfe, Sato}))}},
+                       isOneOf(cast({Wolfe, Tovar, Upton, Rhee, Sato}))}},
         {18, plays(Wolfe, Poet), {mustBe(plays(Sato, Captain)), mustBe(plays(Tovar, Sailor)),
                                   mustBe(plays(Upton, Innkeeper)), mustBe(plays(Rhee, Sailor)),
                                   mustBe(plays(Tovar, Doctor))}},

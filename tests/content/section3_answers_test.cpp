@@ -132,12 +132,14 @@ const std::vector<Comparison>& comparisons() {
              for (int n = -99; n <= 99; n += 2) c.push_back({double(((n * n) % 8 + 8) % 8), 1});
              return c;
          }},
-        // Any third side a triangle with sides 5 and 9 can have: between 9 - 5 and 9 + 5.
-        {8, {"lengths 5 and 9", "third side", "14"},
+        // Every arrangement of the five letters, counted once.
+        {8, {"LEVEL", "25"},
          [] {
-             std::vector<Case> c;
-             for (int hundredths = 401; hundredths < 1400; ++hundredths) c.push_back({hundredths / 100.0, 14});
-             return c;
+             std::string word = "EELLV";  // sorted, so that next_permutation visits each order once
+             int orders = 0;
+             do ++orders;
+             while (std::next_permutation(word.begin(), word.end()));
+             return std::vector<Case>{{double(orders), 25}};
          }},
         {9, {"perimeter of 20", "25"},
          [] {
@@ -146,7 +148,12 @@ const std::vector<Comparison>& comparisons() {
              for (double length : {5.0, 6.0, 7.5, 9.0, 9.9}) c.push_back({length * (half - length), 25});
              return c;
          }},
-        {10, {"five numbers is 12", "four is 10", "20"}, [] { return std::vector<Case>{{5 * 12.0 - 4 * 10.0, 20}}; }},
+        {10, {"doubles every 20 minutes", "500", "2:00 p.m.", "32,000"},
+         [] {
+             double count = 500;
+             for (int minutes = 20; minutes <= 120; minutes += 20) count *= 2;
+             return std::vector<Case>{{count, 32000}};
+         }},
         {11, {"3 red marbles and 5 blue marbles"},
          [] {
              const double bothBlue = drawTwo(3, 5, [](bool r1, bool r2) { return !r1 && !r2; });
@@ -214,9 +221,15 @@ const std::vector<Discrete>& discretes() {
                  if (12 * (15 - c) + 7 * c == 145) return double(c);
              return -1.0;
          }},
-        {17, {"30 percent", "$42"},
-         {"$29.40", "$54.60", "$56.00", "$60.00", "$140.00"}, {29.40, 54.60, 56, 60, 140},
-         [] { return 42 / (1 - 0.30); }},
+        // The x, among the integers from -20 to 20, for which the equation holds.
+        {17, {"√(x + 9) = x - 3"},
+         {"0", "3", "4", "7", "9"}, {0, 3, 4, 7, 9},
+         [] {
+             double found = -99;
+             for (int x = -9; x <= 20; ++x)
+                 if (std::fabs(std::sqrt(x + 9.0) - (x - 3)) < kTolerance) found = x;
+             return found;
+         }},
         {18, {"x, x + 7 and", "x + 8"},
          {"1", "2", "3", "4", "5"}, {1, 2, 3, 4, 5},
          [] {
@@ -224,13 +237,12 @@ const std::vector<Discrete>& discretes() {
                  if (x * x + (x + 7) * (x + 7) == (x + 8) * (x + 8)) return double(x);
              return -1.0;
          }},
-        {19, {"2x + 3y = 12", "3x + 2y = 13", "x + y"},
-         {"1", "5", "6", "12.5", "25"}, {1, 5, 6, 12.5, 25},
+        {19, {"|2x - 3| < 7"},
+         {"5", "6", "7", "10", "13"}, {5, 6, 7, 10, 13},
          [] {
-             // Cramer's rule for 2x + 3y = 12, 3x + 2y = 13.
-             const double det = 2.0 * 2 - 3.0 * 3;
-             const double x = (12.0 * 2 - 3.0 * 13) / det, y = (2.0 * 13 - 12.0 * 3) / det;
-             return x + y;
+             int count = 0;
+             for (int x = -100; x <= 100; ++x) count += std::abs(2 * x - 3) < 7 ? 1 : 0;
+             return double(count);
          }},
         {20, {"3 more than", "twice the term before it", "77"},
          {"7", "9", "11", "13", "17"}, {7, 9, 11, 13, 17},
@@ -251,11 +263,17 @@ const std::vector<Discrete>& discretes() {
              for (int y = 2019; y <= 2023; ++y) sum += kLibrary.year(y);
              return sum / 5;
          }},
-        {26, {"6, 8", "and 15"},
-         {"30", "60", "120", "240", "720"}, {30, 60, 120, 240, 720},
+        // Every count of members who play both that leaves no group below zero.
+        {26, {"60 members", "35 play chess", "28 play bridge", "least possible", "greatest possible"},
+         {"3", "7", "25", "28", "31"}, {3, 7, 25, 28, 31},
          [] {
-             for (int n = 1;; ++n)
-                 if (n % 6 == 0 && n % 8 == 0 && n % 15 == 0) return double(n);
+             int least = 100, most = -1;
+             for (int both = 0; both <= 60; ++both) {
+                 const int chessOnly = 35 - both, bridgeOnly = 28 - both, neither = 60 - chessOnly - bridgeOnly - both;
+                 if (chessOnly < 0 || bridgeOnly < 0 || neither < 0) continue;
+                 least = std::min(least, both), most = std::max(most, both);
+             }
+             return double(most - least);
          }},
         {27, {"(-2, 3)", "(4, 6)", "y-axis"},
          {"-1", "2", "3", "4", "7"}, {-1, 2, 3, 4, 7},
@@ -263,11 +281,20 @@ const std::vector<Discrete>& discretes() {
              const double slope = (6.0 - 3) / (4 - (-2));
              return 3 + slope * (0 - (-2));
          }},
-        {28, {"AB = 8 and BC = 4", "circumference"},
-         {"4π√3", "8π", "4π√5", "12π", "8π√5"},
-         {4 * kPi * std::sqrt(3.0), 8 * kPi, 4 * kPi * std::sqrt(5.0), 12 * kPi, 8 * kPi * std::sqrt(5.0)},
-         // The diagonal of the rectangle is a diameter of the circle.
-         [] { return kPi * std::sqrt(8.0 * 8 + 4 * 4); }},
+        {28, {"f(x) = x² - 2x", "g(x) = x + 3", "f(g(x))", "g(f(x))"},
+         {"-3", "-1", "0", "1", "3"}, {-3, -1, 0, 1, 3},
+         [] {
+             auto f = [](double x) { return x * x - 2 * x; };
+             auto g = [](double x) { return x + 3; };
+             // The one x, in tenths from -10 to 10, where the two orders agree.
+             double found = -99;
+             int count = 0;
+             for (int tenths = -100; tenths <= 100; ++tenths) {
+                 const double x = tenths / 10.0;
+                 if (std::fabs(f(g(x)) - g(f(x))) < kTolerance) found = x, ++count;
+             }
+             return count == 1 ? found : -99;
+         }},
         {29, {"1 to 6", "product", "even"},
          {"1/4", "1/3", "1/2", "2/3", "3/4"}, {1.0 / 4, 1.0 / 3, 1.0 / 2, 2.0 / 3, 3.0 / 4},
          [] {
@@ -332,10 +359,10 @@ TEST(SectionIIIAnswers, EveryNumericAnswerIsTheKeyedChoiceAndNoOther) {
 
 // Question 25 asks which of three statements about the display hold.
 TEST(SectionIIIAnswers, TheStatementsOfQuestion25) {
-    const bool i = kLibrary.children > kLibrary.nonfiction + kLibrary.periodicals;
+    const bool i = kLibrary.periodicals + kLibrary.media > 0.20 * kLibrary.total2023();
     bool ii = true;
     for (int y = 2021; y <= 2023; ++y) ii = ii && kLibrary.year(y) > kLibrary.year(y - 1);
-    const bool iii = kLibrary.fiction > kLibrary.total2023() / 3;
+    const bool iii = kLibrary.media > 1.40 * kLibrary.periodicals;
     const std::array<std::array<bool, 3>, 5> choices{{{true, false, false},    // I only
                                                       {false, true, false},    // II only
                                                       {true, true, false},     // I and II only

@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <numeric>
@@ -38,68 +39,75 @@ const course::Section& sectionV() {
 }
 
 
-// ---- Questions 1-4: six talks, a morning and an afternoon on each of three days ----
+// ---- Questions 1-4: six paintings in a row, two of them watercolors ----
 
-enum Speaker { Nash, Ortega, Pryor, Rossi, Sato, Tully, kSpeakers };
-enum Day { Mon, Tue, Wed };
-constexpr int kSlotsPerDay = 2;  // slot 2d is day d's morning, 2d + 1 its afternoon
-using Talks = std::array<int, kSpeakers>;  // the slot of each speaker
+enum Painting { F, G, H, J, K, L, kPaintings };
+struct Hanging {
+    std::array<int, kPaintings> at{};  // the position of each painting, 1 to 6
+    unsigned watercolors = 0;          // a bit for each painting that is one
+    bool operator==(const Hanging&) const = default;
+};
 
-int dayOf(int slot) { return slot / kSlotsPerDay; }
-bool isMorning(int slot) { return slot % kSlotsPerDay == 0; }
-int slot(Day d, bool morning) { return d * kSlotsPerDay + (morning ? 0 : 1); }
+bool watercolor(const Hanging& h, Painting p) { return (h.watercolors >> p & 1u) != 0; }
 
-Talks talksInOrder(std::array<Speaker, kSpeakers> mondayMorningOn) {
-    Talks t{};
-    for (int s = 0; s < kSpeakers; ++s) t[mondayMorningOn[s]] = s;
-    return t;
+std::vector<Hanging> everyHanging() {
+    std::vector<Hanging> all;
+    for (const auto& order : allOrders<kPaintings>())
+        for (unsigned w = 0; w < (1u << kPaintings); ++w) {
+            Hanging h;
+            for (int p = 0; p < kPaintings; ++p) h.at[static_cast<std::size_t>(p)] = order[static_cast<std::size_t>(p)] + 1;
+            h.watercolors = w;
+            all.push_back(h);
+        }
+    return all;
 }
 
-using TalkCondition = Condition<Talks>;
-TalkCondition onDay(Speaker p, Day d) {
-    return [=](const Talks& t) { return dayOf(t[p]) == d; };
+using HangingCondition = Condition<Hanging>;
+HangingCondition inPosition(Painting p, int position) {
+    return [=](const Hanging& h) { return h.at[p] == position; };
 }
-TalkCondition inSlot(Speaker p, Day d, bool morning) {
-    return [=](const Talks& t) { return t[p] == slot(d, morning); };
+HangingCondition isWatercolor(Painting p) {
+    return [=](const Hanging& h) { return watercolor(h, p); };
 }
-TalkCondition inMorning(Speaker p) {
-    return [=](const Talks& t) { return isMorning(t[p]); };
-}
-TalkCondition sameDay(Speaker a, Speaker b) {
-    return [=](const Talks& t) { return dayOf(t[a]) == dayOf(t[b]); };
+// The order only, from position 1: whether some hanging in that order meets the conditions.
+HangingCondition inOrder(std::array<Painting, kPaintings> fromOne) {
+    return [=](const Hanging& h) {
+        for (int i = 0; i < kPaintings; ++i)
+            if (h.at[fromOne[static_cast<std::size_t>(i)]] != i + 1) return false;
+        return true;
+    };
 }
 
-std::vector<Talks> talks() {
-    return allowed<Talks>(allOrders<kSpeakers>(), {
-        sameDay(Nash, Ortega),
-        inMorning(Pryor),
-        [](const Talks& t) { return dayOf(t[Rossi]) < dayOf(t[Sato]); },
-        notThat(onDay(Tully, Mon)),
-        notThat(inMorning(Sato)),
+std::vector<Hanging> hangings() {
+    return allowed<Hanging>(everyHanging(), {
+        [](const Hanging& h) {
+            if (std::popcount(h.watercolors) != 2) return false;
+            for (int a = 0; a < kPaintings; ++a)
+                for (int b = a + 1; b < kPaintings; ++b)
+                    if (watercolor(h, Painting(a)) && watercolor(h, Painting(b)) && std::abs(h.at[a] - h.at[b]) == 1) return false;
+            return true;
+        },
+        isWatercolor(J), notThat(isWatercolor(F)),
+        [](const Hanging& h) { return h.at[H] - h.at[G] >= 2; },
+        [](const Hanging& h) { return h.at[K] == 1 || h.at[K] == 6; },
+        [](const Hanging& h) { return std::abs(h.at[F] - h.at[L]) == 1; },
     });
 }
 
-TEST(SectionVSets, TalksQuestions1To4) {
+TEST(SectionVSets, PaintingsQuestions1To4) {
     expectSetServes(sectionV(), 1, 4);
-    using V = Verdict<Talks>;
-    const bool morning = true, afternoon = false;
-    checkQuestions<Talks>(sectionV(), talks(), {
-        {1, nullptr, {V(isOneOf(talksInOrder({Ortega, Nash, Rossi, Pryor, Tully, Sato}))),
-                      isOneOf(talksInOrder({Pryor, Rossi, Nash, Tully, Ortega, Sato})),
-                      isOneOf(talksInOrder({Pryor, Rossi, Tully, Sato, Ortega, Nash})),
-                      isOneOf(talksInOrder({Nash, Ortega, Pryor, Sato, Tully, Rossi})),
-                      isOneOf(talksInOrder({Tully, Rossi, Nash, Ortega, Pryor, Sato}))}},
-        {2, onDay(Tully, Tue),
-         {mustBe<Talks>([](const Talks& t) { return dayOf(t[Sato]) == dayOf(t[Rossi]) + 1; }),
-          mustBe(onDay(Nash, Mon)), mustBe(notThat(inMorning(Rossi))), mustBe(onDay(Pryor, Wed)),
-          mustBe(inMorning(Tully))}},
-        {3, nullptr, {couldBe(sameDay(Nash, Pryor)), couldBe(onDay(Rossi, Wed)), couldBe(sameDay(Tully, Pryor)),
-                      couldBe(inSlot(Tully, Wed, afternoon)), couldBe(inSlot(Rossi, Tue, morning))}},
-        {4, nullptr, {determines(both(onDay(Nash, Mon), onDay(Tully, Tue))),
-                      determines(both(inSlot(Ortega, Mon, morning), inSlot(Tully, Tue, afternoon))),
-                      determines(both(onDay(Pryor, Mon), onDay(Tully, Tue))),
-                      determines(inSlot(Rossi, Tue, morning)),
-                      determines(both(onDay(Pryor, Tue), inSlot(Tully, Wed, morning)))}},
+    checkQuestions<Hanging>(sectionV(), hangings(), {
+        {1, nullptr, {couldBe(inOrder({K, G, J, H, F, L})), couldBe(inOrder({G, H, J, F, L, K})),
+                      couldBe(inOrder({G, K, J, H, F, L})), couldBe(inOrder({K, F, G, L, H, J})),
+                      couldBe(inOrder({K, H, F, L, G, J}))}},
+        {2, inPosition(H, 3), {mustBe(inPosition(J, 2)), mustBe(inPosition(F, 4)), mustBe(isWatercolor(L)),
+                               mustBe(notThat(isWatercolor(K))), mustBe(inPosition(L, 5))}},
+        {3, nullptr, {cannotBe(both(isWatercolor(H), inPosition(K, 6))), cannotBe(both(isWatercolor(L), inPosition(L, 1))),
+                      cannotBe(both(inPosition(J, 1), inPosition(K, 6))), cannotBe(inPosition(L, 6)),
+                      cannotBe(both(isWatercolor(G), inPosition(G, 4)))}},
+        {4, isWatercolor(G), {couldBe(inPosition(J, 3)), couldBe(inPosition(H, 4)), couldBe(inPosition(L, 5)),
+                              couldBe(both(inPosition(K, 1), inPosition(H, 4))),
+                              couldBe(both(inPosition(F, 2), inPosition(J, 6)))}},
     });
 }
 
@@ -171,8 +179,8 @@ TEST(SectionVSets, BoothQuestions8To12) {
                                      mustBe(worksAt(Bishop, GameBooth))}},
         {10, nullptr, {mustBe(worksAt(Castro, GameBooth)), mustBe(worksAt(Dunn, FoodBooth)), mustBe(together(Bishop, Ellis)),
                        mustBe(notThat(together(Abbott, Castro))), mustBe(notThat(worksAt(Ellis, GameBooth)))}},
-        {11, nullptr, {couldBe(both(worksAt(Abbott, GameBooth), worksAt(Ellis, BookBooth))),
-                       couldBe(both(worksAt(Castro, GameBooth), worksAt(Dunn, GameBooth))),
+        {11, nullptr, {couldBe(both(worksAt(Castro, GameBooth), worksAt(Dunn, GameBooth))),
+                       couldBe(both(worksAt(Abbott, GameBooth), worksAt(Ellis, BookBooth))),
                        couldBe(both(worksAt(Dunn, GameBooth), worksAt(Bishop, FoodBooth))),
                        couldBe(both(worksAt(Abbott, BookBooth), worksAt(Yu, FoodBooth))),
                        couldBe(both(worksAt(Bishop, GameBooth), worksAt(Yu, GameBooth)))}},
@@ -354,13 +362,13 @@ TEST(SectionVSets, ChefsQuestions18To22) {
                        isOneOf(Menu{dishes(Lamb, Rice), dishes(Soup, Tart), dishes(Lamb, Tart), dishes(Fish, Rice)}),
                        isOneOf(Menu{dishes(Fish, Rice), dishes(Lamb, Tart), dishes(Soup, Tart), dishes(Lamb, Rice)}),
                        isOneOf(Menu{dishes(Rice, Soup), dishes(Soup, Tart), dishes(Lamb, Tart), dishes(Fish, Rice)})}},
-        {19, prepares(Goh, Tart), {mustBe(prepares(Vance, Fish)), mustBe(prepares(Moss, Tart)), mustBe(prepares(Pike, Soup)),
-                                   mustBe(prepares(Vance, Lamb)), mustBe(prepares(Moss, Rice))}},
+        {19, prepares(Goh, Tart), {mustBe(prepares(Vance, Lamb)), mustBe(prepares(Moss, Tart)), mustBe(prepares(Pike, Soup)),
+                                   mustBe(prepares(Vance, Fish)), mustBe(prepares(Moss, Rice))}},
         {20, nullptr, {mustBe(prepares(Goh, Fish)), mustBe(prepares(Pike, Lamb)), mustBe(prepares(Vance, Rice)),
                        mustBe(prepares(Moss, Tart)), mustBe(notThat(prepares(Vance, Soup)))}},
         {21, nullptr, {couldBe(both(prepares(Vance, Soup), prepares(Vance, Tart))), couldBe(prepares(Pike, Fish)),
                        couldBe(both(prepares(Goh, Fish), prepares(Vance, Fish))),
-                       couldBe(both(prepares(Goh, Tart), prepares(Moss, Tart))), couldBe(prepares(Goh, Tart))}},
+                       couldBe(both(prepares(Goh, Tart), prepares(Moss, Tart))), couldBe(prepares(Pike, Soup))}},
         {22, prepares(Vance, Lamb), {mustBe(prepares(Moss, Soup)), mustBe(prepares(Moss, Tart)), mustBe(prepares(Pike, Lamb)),
                                      mustBe(prepares(Pike, Soup)), mustBe(prepares(Goh, Soup))}},
     });

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -39,49 +40,36 @@ const course::Question* question(int n) { return sectionVI().question(n); }
 
 // ---- the data display of questions 21-25, read from its source ----
 
-struct YearRow {
-    double hardcover, paperback, ebook, total;  // thousands of copies
-};
-
 // The display's lines, each with its cells apart by '|' turned into blanks.
 std::vector<std::string> displayLines() {
     std::vector<std::string> lines;
     const course::Group* display = sectionVI().groupOf(21, course::Group::Form::Display);
     if (display == nullptr) return lines;
     std::istringstream in(display->text.plain());
-    for (std::string line; std::getline(in, line);) {
-        std::replace(line.begin(), line.end(), '|', ' ');
-        lines.push_back(line);
-    }
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
 
-// The table's rows, by year: every line that starts with a year and holds four numbers.
-std::map<int, YearRow> copiesTable() {
-    std::map<int, YearRow> rows;
+// The circle graph's share of a part of the budget, in percent: "Transit | 20%".
+double budgetShare(const std::string& part) {
     for (const std::string& line : displayLines()) {
-        std::istringstream in(line);
-        int year = 0;
-        YearRow r{};
-        if (in >> year >> r.hardcover >> r.paperback >> r.ebook >> r.total && year >= 2000) rows[year] = r;
-    }
-    return rows;
-}
-
-// The bar graph's value for a format: the line "Hardcover | $25".
-double price2023(const std::string& format) {
-    for (const std::string& line : displayLines()) {
-        std::istringstream in(line);
-        std::string name, value;
-        if (in >> name >> value && name == format && value.size() > 1 && value[0] == '$')
-            return std::strtod(value.c_str() + 1, nullptr);
+        const std::size_t bar = line.find(" | ");
+        if (bar == std::string::npos || line.substr(0, bar) != part || line.back() != '%') continue;
+        return std::strtod(line.c_str() + bar + 3, nullptr);
     }
     return std::nan("");
 }
 
-double revenue2023(const YearRow& r) {
-    return r.hardcover * price2023("Hardcover") + r.paperback * price2023("Paperback") +
-           r.ebook * price2023("E-book");
+const char* const kParts[] = {"Schools", "Police and fire", "Transit", "Other", "Parks"};
+constexpr double kBudget2023 = 480;  // million dollars, as the circle graph's title says
+
+// The line graph's riders per month, in thousands, January first.
+std::vector<double> riders() {
+    std::vector<double> months;
+    for (const char* month : {"Jan", "Feb", "Mar", "Apr", "May", "Jun"})
+        for (const std::string& line : displayLines())
+            if (line.rfind(std::string(month) + " | ", 0) == 0) months.push_back(std::strtod(line.c_str() + 6, nullptr));
+    return months;
 }
 
 // ---- comparisons ----
@@ -108,8 +96,11 @@ struct Comparison {
 
 const std::vector<Comparison>& comparisons() {
     static const std::vector<Comparison> list = {
-        {1, [] { return std::vector<Columns>{{0.4 * 0.6, 0.25}}; }},
-        {2, [] { return std::vector<Columns>{{3.5 * 60, 3.5 * 60}}; }},
+        {1, [] { return std::vector<Columns>{{std::sqrt(0.09 + 0.16), std::sqrt(0.09) + std::sqrt(0.16)}}; }},
+        {2, [] {
+             auto h = [](double t) { return t * t - 6 * t; };
+             return std::vector<Columns>{{h(2), h(4)}};
+         }},
         // k parallel to m: y and the angle vertical to x are same-side interior angles.
         {3, [] {
              const double x = 55;
@@ -125,27 +116,34 @@ const std::vector<Comparison>& comparisons() {
                          for (int e = d + 1; e <= 40; ++e) c.push_back({(a + b + 10 + d + e) / 5.0, 10});
              return c;
          }},
-        // Every run of three consecutive integers that adds up to 48.
+        // A sample of x above 1, near it and far from it.
         {5, [] {
              std::vector<Columns> c;
-             for (int first = -100; first <= 100; ++first)
-                 if (first + (first + 1) + (first + 2) == 48) c.push_back({static_cast<double>(first + 2), 16});
+             for (double x : {1.001, 1.5, 2.0, 3.0, 10.0, 1000.0}) c.push_back({x / (x - 1), (x + 1) / x});
              return c;
          }},
-        {6, [] { return std::vector<Columns>{{0.25 * 48, 0.48 * 25}}; }},
+        {6, [] {
+             double product = 1;
+             for (int i = 1; i <= 10; ++i) product *= i;
+             return std::vector<Columns>{{7.0 * 24 * 60 * 60, product / 6}};
+         }},
         {7, [] {
              const double side = 4, radius = side / 2;
              return std::vector<Columns>{{side * side - kPi * radius * radius, 3.5}};
          }},
+        // Every x and y, in halves from -10 to 10, with |x + y| = 4 and |x - y| = 2.
         {8, [] {
              std::vector<Columns> c;
-             for (int a = 1; a < 10; ++a) c.push_back({static_cast<double>(a * (10 - a)), 20});
+             for (int x2 = -20; x2 <= 20; ++x2)
+                 for (int y2 = -20; y2 <= 20; ++y2)
+                     if (std::abs(x2 + y2) == 8 && std::abs(x2 - y2) == 4) c.push_back({std::abs(x2) / 2.0, std::abs(y2) / 2.0});
              return c;
          }},
         // PQ = PR: the base angles are equal, each the supplement of 115.
+        // The law of sines: each side in proportion to the sine of the angle opposite it.
         {9, [] {
-             const double base = 180 - 115;
-             return std::vector<Columns>{{180 - 2 * base, 50}};
+             const double base = 180 - 115, apex = 180 - 2 * base, degree = kPi / 180;
+             return std::vector<Columns>{{std::sin(apex * degree), std::sin(base * degree)}};
          }},
         {10, [] {
              std::vector<Columns> c;
@@ -177,10 +175,9 @@ const std::vector<Comparison>& comparisons() {
              };
              return std::vector<Columns>{{exactly(2, 4), exactly(1, 2)}};
          }},
-        // A right angle on the diameter AC: AC is the hypotenuse.
         {14, [] {
-             const double radius = std::hypot(5.0, 12.0) / 2;
-             return std::vector<Columns>{{kPi * radius * radius, 130}};
+             const double sum = std::sqrt(3.0) + std::sqrt(2.0);
+             return std::vector<Columns>{{sum * sum, 9.8}};
          }},
         {15, [] {
              std::vector<Columns> c;
@@ -241,22 +238,16 @@ const std::vector<Discrete>& discreteQuestions() {
              return 180 - abc - acb;
          }, kExact},
         {20, [] { return 1 / (1 / 4.0 - 1 / 6.0); }, 1e-9},
-        {21, [] {
-             const YearRow r = copiesTable().at(2023);
-             return 100 * r.ebook / r.total;
-         }, kExact},
+        {21, [] { return budgetShare("Transit") / 100 * 360; }, kExact},
+        {22, [] { return (budgetShare("Schools") - budgetShare("Police and fire")) / 100 * kBudget2023; }, kExact},
         {23, [] {
-             const auto t = copiesTable();
-             return 100 * (t.at(2023).total - t.at(2019).total) / t.at(2019).total;
+             const std::vector<double> m = riders();
+             const double mean = std::accumulate(m.begin(), m.end(), 0.0) / static_cast<double>(m.size());
+             return static_cast<double>(std::count_if(m.begin(), m.end(), [&](double r) { return r > mean; }));
          }, kExact},
-        {24, [] {
-             const YearRow r = copiesTable().at(2023);
-             return 100 * r.ebook * price2023("E-book") / revenue2023(r);
-         }, 0.5},
-        {25, [] {
-             const YearRow r = copiesTable().at(2023);
-             return revenue2023(r) / r.total;
-         }, kExact},
+        // A twelfth of the transit budget over June's riders.
+        {24, [] { return budgetShare("Transit") / 100 * kBudget2023 * 1e6 / 12 / (riders().at(5) * 1000); }, 0.5},
+        {25, [] { return 100 * 30 / (kBudget2023 * 1.10); }, 0.05},
         // Outside 9 by h, picture 7 by h - 2, frame 24 = 2h + 14.
         {26, [] {
              for (int h = 3; h < 100; ++h)
@@ -305,7 +296,9 @@ std::string printed(const course::Question& q) {
 TEST(SectionVIAnswers, TheQuestionsPrintTheDataTheirComputationsUse) {
     const std::vector<std::pair<int, std::vector<std::string>>> says = {
         {4, {"median of five different integers is 10", "average (arithmetic mean)", "10"}},
-        {5, {"three consecutive integers is 48", "greatest", "16"}},
+        {2, {"h(t) = t² - 6t", "h(2)", "h(4)"}},
+        {5, {"x > 1", "x/(x - 1)", "(x + 1)/x"}},
+        {6, {"seconds in one week", "integers from 1 to 10", "divided by 6"}},
         {12, {"6 members", "committees of 2", "committees of 4"}},
         {13, {"fair coin", "exactly 2 heads in 4 tosses", "exactly 1 head in 2 tosses"}},
         {16, {"(1, 12)", "(5, 24)"}},
@@ -354,34 +347,19 @@ TEST(SectionVIAnswers, EveryKeyedChoiceIsTheComputedAnswerAndNoOtherIs) {
     }
 }
 
-// Question 22 asks for a year: the one whose e-book sales rose by the greatest
-// percent, strictly ahead of every other (choice E says two years tie).
-TEST(SectionVIAnswers, TheYearOfTheGreatestEbookRiseIsTheKey) {
-    const course::Question* q = question(22);
-    if (q == nullptr) return;
-    const auto table = copiesTable();
-    int best = 0;
-    double bestRise = -1, secondRise = -1;
-    for (auto it = std::next(table.begin()); it != table.end(); ++it) {
-        const double rise = (it->second.ebook - std::prev(it)->second.ebook) / std::prev(it)->second.ebook;
-        if (rise > bestRise) {
-            secondRise = bestRise;
-            bestRise = rise;
-            best = it->first;
-        } else {
-            secondRise = std::max(secondRise, rise);
-        }
+// The circle graph's parts make up the whole budget, and the line graph has
+// all six months.
+TEST(SectionVIAnswers, TheGraphsHoldTheDataTheAnswersUse) {
+    const course::Group* display = sectionVI().groupOf(21, course::Group::Form::Display);
+    ASSERT_NE(display, nullptr);
+    EXPECT_NE(display->text.plain().find("$480 million"), std::string::npos);
+    double total = 0;
+    for (const char* part : kParts) {
+        EXPECT_GT(budgetShare(part), 0) << part;
+        total += budgetShare(part);
     }
-    EXPECT_GT(bestRise - secondRise, 0.01);
-    EXPECT_EQ(q->choices[static_cast<std::size_t>(q->key - 'A')].plain(), std::to_string(best));
-}
-
-TEST(SectionVIAnswers, TheTableAddsUpAndTheGraphGivesEveryPrice) {
-    if (sectionVI().groupOf(21, course::Group::Form::Display) == nullptr) return;
-    const auto table = copiesTable();
-    ASSERT_EQ(table.size(), 5u);
-    for (const auto& [year, r] : table) EXPECT_EQ(r.hardcover + r.paperback + r.ebook, r.total) << year;
-    for (const char* format : {"Hardcover", "Paperback", "E-book"}) EXPECT_GT(price2023(format), 0) << format;
+    EXPECT_DOUBLE_EQ(total, 100);
+    EXPECT_EQ(riders().size(), 6u);
 }
 
 // No letter more than 9 or fewer than 3 times, and no run of more than three.

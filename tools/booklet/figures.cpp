@@ -20,6 +20,10 @@ constexpr double kLabelOffset = 4;  // from its point to a label
 constexpr double kDotRadius = 2;
 constexpr double kRightMark = 7;  // side of a right-angle mark
 constexpr double kAngleArc = 12;  // radius of an angle mark
+// A narrow angle's mark would be a speck: its arc is made at least this long,
+// up to kWidestArc in radius.
+constexpr double kShortestArc = 16;
+constexpr double kWidestArc = 24;
 constexpr double kTick = 3;
 constexpr double kArrow = 5;
 constexpr double kMargin = 4;      // around a drawing
@@ -285,11 +289,12 @@ struct Drawer {
         }
         if (s.kind == "angle") {
             const Point u = unit(ps[1], ps[0]), v = unit(ps[1], ps[2]), q = ps[1];
-            const Point a{q.x + u.x * kAngleArc, q.y + u.y * kAngleArc},
-                b{q.x + v.x * kAngleArc, q.y + v.y * kAngleArc};
+            const double between = std::acos(std::clamp(u.x * v.x + u.y * v.y, -1.0, 1.0));
+            const double r = between > 0 ? std::clamp(kShortestArc / between, kAngleArc, kWidestArc) : kAngleArc;
+            const Point a{q.x + u.x * r, q.y + u.y * r}, b{q.x + v.x * r, q.y + v.y * r};
             const bool clockwise = u.x * v.y - u.y * v.x > 0;
-            svg.path("M" + number(a.x) + "," + number(a.y) + " A" + number(kAngleArc) + "," + number(kAngleArc) +
-                         " 0 0 " + (clockwise ? "1 " : "0 ") + number(b.x) + "," + number(b.y),
+            svg.path("M" + number(a.x) + "," + number(a.y) + " A" + number(r) + "," + number(r) + " 0 0 " +
+                         (clockwise ? "1 " : "0 ") + number(b.x) + "," + number(b.y),
                      a, b);
         }
         if (s.kind == "axes") {
@@ -326,7 +331,12 @@ Rendered drawn(const Figure& f, double width) {
     Drawer d;
     d.extent = extentOf(f);
     const double spanX = d.extent.right - d.extent.left, spanY = d.extent.top - d.extent.bottom;
-    const double roomX = std::min(width, st::kFigureMaxWidth) - 2 * kMargin - 30;  // leave room for labels
+    // A drawing much wider than high (two circles side by side, a line with
+    // its angles) may take the whole column: at the usual width it would be
+    // too small to read.
+    const bool wide = spanX > 2 * spanY;
+    const double roomX =
+        (wide ? width : std::min(width, st::kFigureMaxWidth)) - 2 * kMargin - 30;  // leave room for labels
     const double roomY = st::kFigureMaxHeight - 2 * kMargin - 20;
     d.scale = spanX > 0 && spanY > 0 ? std::min(roomX / spanX, roomY / spanY)
               : spanX > 0            ? roomX / spanX

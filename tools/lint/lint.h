@@ -5,6 +5,7 @@
 // numbers out the way the course's procedures compute them.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "tools/source/course_source.h"
@@ -39,6 +40,21 @@ void lintCourse(const course::Course& sources, const CourseFiles& files, course:
 // - no two sections' keys begin with the same five letters.
 void lintEditorial(const std::string& contentDirectory, const course::Course& sources,
                    course::Diagnostics& diagnostics);
+
+// The rules on the answers, on the sections written whole (`only`, when
+// given, names the sections, 1 to 6, whose faults are reported; a pair of
+// sections of a kind is reported at the later of the two):
+// - each letter is the key n/5 times, give or take two; at most one aligned
+//   block of five questions (1-5, 6-10 ...) is keyed with each letter once;
+//   no letter is the key three times in a row, nor at five questions in step
+//   (a step of 2 to 6, such as 10, 15, 20, 25 and 30);
+// - no run of five keys comes back, in the section or in the other section
+//   of its kind, and the two sections of a kind have the same key at no more
+//   than one in five question numbers;
+// - no keyed choice of three words and twelve letters or more stands word for
+//   word (case and punctuation aside) in the stem of another item of the
+//   section or of the other section of its kind.
+void lintKeys(const course::Course& sources, const std::set<int>* only, course::Diagnostics& diagnostics);
 
 // The checks of the picture files in the course directory (the answer-sheet
 // pages and the figures); see pictures.cpp.
