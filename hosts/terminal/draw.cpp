@@ -13,6 +13,7 @@
 #include <curses.h>
 
 #include "hosts/terminal/signals.h"
+#include "platform/io.h"
 #include "platform/video.h"
 
 namespace kvplay {
@@ -32,15 +33,6 @@ bool blankRow(const TerminalScreen& screen, int row) {
     for (int column = 0; column < screen.columns; ++column)
         if (!blankCell(screen.cells[row][column])) return false;
     return true;
-}
-
-void writeAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written <= 0) return;  // the terminal is gone, or will show it at the next change
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
 }
 
 }  // namespace
@@ -262,7 +254,7 @@ void TerminalHost::drawPicture() {
         draw();
         return;
     }
-    writeAll(outFd_, out.data(), out.size());
+    pc::writeAll(outFd_, out.data(), out.size());  // a terminal gone, or one that shows it at the next change
     std::memcpy(picture_.last.pixels, scratch_.image.pixels, sizeof picture_.last.pixels);
     picture_.valid = true;
     picture_.shown = true;
@@ -276,7 +268,7 @@ void TerminalHost::forgetPicture() {
     picture_.valid = false;
     if (pictures_.protocol == PictureProtocol::Kitty) {
         const char* removal = protocolPictureRemoval();
-        writeAll(outFd_, removal, std::strlen(removal));
+        pc::writeAll(outFd_, removal, std::strlen(removal));
     }
     if (!active_) return;
     clearok(curscr, TRUE);

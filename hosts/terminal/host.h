@@ -72,7 +72,7 @@ class TerminalHost final : public pc::Host {
     void pump(int timeoutMilliseconds);
     void readKeys();
     void takeEvents(bool waitOver);
-    void takeKey(PcKey key);
+    void takeKey(const pc::Key& key);
     void expireEscape(Instant now);
     void expireSequence(Instant now);
     void tickBlink(Instant now);
@@ -94,8 +94,7 @@ class TerminalHost final : public pc::Host {
     KeyDecoder decoder_;
     int sequenceMilliseconds_ = 100;  // how long the rest of an escape sequence may take
     Instant sequenceDeadline_ = 0;
-    EscapeDigits escape_;
-    Instant escapeDeadline_ = 0;
+    pc::EscapeDigits escape_;
     bool blinkVisible_ = true;
     Instant blinkDeadline_ = 0;
     Layout layout_;

@@ -170,7 +170,7 @@ void WindowHost::pollInput() { pumpEvents(); }
 // typed meanwhile are queued.
 void WindowHost::tone(int halfPeriod, int cycles) {
     if (closing_) return;
-    const ToneShape shape = toneShape(halfPeriod, cycles);
+    const pc::ToneShape shape = pc::toneShape(halfPeriod, cycles);
     sound_.play(shape, now());
     waitMilliseconds(static_cast<std::uint32_t>(shape.milliseconds));
 }
@@ -220,32 +220,25 @@ void WindowHost::handleKey(const SDL_Event& event) {
 }
 
 void WindowHost::handleText(const char* utf8) {
-    std::uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    const int count = pcCodesOfText(utf8, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-    for (int i = 0; i < count; ++i) takeKey(KeyBytes{1, {codes[i], 0}});
+    pc::Key keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    const int count = pcKeysOfText(utf8, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (int i = 0; i < count; ++i) takeKey(keys[i]);
 }
 
 // Every key passes the Esc-and-digit rule before it is queued.
-void WindowHost::takeKey(const KeyBytes& key) {
-    const bool wasHolding = escape_.holding();
-    KeyBytes out[2];
-    const int count = escape_.take(key, out);
+void WindowHost::takeKey(const pc::Key& key) {
+    pc::Key out[2];
+    const int count = escape_.take(key, static_cast<std::int64_t>(now()), out);
     for (int i = 0; i < count; ++i) queueKey(out[i]);
-    if (escape_.holding() && !wasHolding) escapeDeadline_ = now() + kEscapeHoldMilliseconds;
 }
 
-void WindowHost::expireEscape() {
-    if (escape_.holding() && now() >= escapeDeadline_) queueKey(escape_.expire());
-}
+void WindowHost::expireEscape() { queueKey(escape_.expire(static_cast<std::int64_t>(now()))); }
 
 // After a close nothing typed counts any more: the course is on its way out.
-void WindowHost::queueKey(const KeyBytes& key) {
-    if (closing_ || key.length <= 0) return;
-    if (key.length == 2 && key.bytes[0] == 0) {
-        if (pc::pushExtendedKey(key.bytes[1])) keysQueued_ += 2;
-        return;
-    }
-    if (pc::pushKey(key.bytes[0])) ++keysQueued_;
+void WindowHost::queueKey(const pc::Key& key) {
+    if (closing_) return;
+    std::uint8_t bytes[2];
+    if (pc::pushKey(key)) keysQueued_ += static_cast<unsigned>(key.bytes(bytes));
 }
 
 void WindowHost::pumpEvents() {
@@ -262,8 +255,8 @@ void WindowHost::pumpEvents() {
 std::uint64_t WindowHost::nextWake() const {
     const std::uint64_t t = now();
     std::uint64_t wake = kNever;
-    if (cursorBlinks_ || textBlinks_) wake = t + millisecondsToNextBlink(t);
-    if (escape_.holding()) wake = std::min(wake, escapeDeadline_);
+    if (cursorBlinks_ || textBlinks_) wake = t + pc::millisecondsToNextBlink(t);
+    if (escape_.holding()) wake = std::min(wake, static_cast<std::uint64_t>(escape_.deadline()));
     if (sound_.isOpen()) wake = std::min(wake, sound_.closeDue());
     return wake;
 }
@@ -357,15 +350,15 @@ void WindowHost::drawPixels(SDL_Surface* surface, const pc::Span& pixels) {
 void WindowHost::redraw(bool rerender) {
     if (window_ == nullptr || closing_) return;
     const pc::VideoState& state = pc::videoState();
-    const BlinkPhase phase = blinkPhaseAt(now());
+    const pc::BlinkPhase phase = pc::blinkPhaseAt(now());
     pc::Span changed;
     if (rerender || windowStale_ || (textBlinks_ && phase.textVisible != plainTextVisible_)) {
         pc::renderRgb(plain_, phase.textVisible);
         plainTextVisible_ = phase.textVisible;
-        cursorBlinks_ = cursorShown(state);
-        textBlinks_ = textBlinks(state, pc::cgaMemory());
+        cursorBlinks_ = pc::cursorShown(state);
+        textBlinks_ = pc::textBlinks(state, pc::cgaMemory());
         std::memcpy(next_.pixels, plain_.pixels, sizeof next_.pixels);
-        if (phase.cursorVisible) drawCursor(next_, state, pc::cgaMemory());
+        if (phase.cursorVisible) pc::drawCursor(next_, state, pc::cgaMemory());
         changed = pc::changedDots(shown_, next_);
         // Outside the rows that changed the two are the same already.
         const std::size_t rowBytes = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
@@ -374,13 +367,13 @@ void WindowHost::redraw(bool rerender) {
                         static_cast<std::size_t>(changed.y1 - changed.y0) * rowBytes);
     } else if (cursorBlinks_ && phase.cursorVisible != shownPhase_.cursorVisible) {
         // A blink of the cursor: its cell alone, from the picture without it.
-        changed = cursorDots(state);
+        changed = pc::cursorDots(state);
         const int channels = pc::RgbImage::kChannels, rowBytes = pc::RgbImage::kWidth * channels;
         for (int y = changed.y0; y < changed.y1; ++y)
             std::memcpy(shown_.pixels + y * rowBytes + changed.x0 * channels,
                         plain_.pixels + y * rowBytes + changed.x0 * channels,
                         static_cast<std::size_t>(changed.x1 - changed.x0) * channels);
-        if (phase.cursorVisible) drawCursor(shown_, state, pc::cgaMemory());
+        if (phase.cursorVisible) pc::drawCursor(shown_, state, pc::cgaMemory());
     }
     shownPhase_ = phase;
     if (!windowStale_ && changed.empty()) return;

@@ -95,10 +95,10 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 
 #include "engine/settings.h"
 #include "hosts/window/keys.h"
-#include "platform/scale.h"
-#include "hosts/window/screen.h"
-#include "hosts/window/tone.h"
+#include "platform/blink.h"
 #include "platform/render.h"
+#include "platform/scale.h"
+#include "platform/tone.h"
 #include "platform/video.h"
 #include "runtime/commands.h"
 #include "support/test_support.h"
@@ -111,7 +111,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // ---- keys -------------------------------------------------------------------
 
-Bytes bytesOf(const kvplay::KeyBytes& key) { return Bytes(key.bytes, key.bytes + key.length); }
+Bytes bytesOf(const pc::Key& key) {
+    std::uint8_t bytes[2];
+    return Bytes(bytes, bytes + key.bytes(bytes));
+}
 
 TEST(WindowKeys, KeysThatTypeNoTextGiveThePcBytes) {
     struct Case {
@@ -187,56 +190,17 @@ TEST(WindowKeys, TypedTextPassesOnlyAscii) {
         {"\xE9t\xC3\xA9", {116}},  // broken sequences
     };
     for (const Case& c : cases) {
-        std::uint8_t out[32];
-        const int count = kvplay::pcCodesOfText(c.utf8, out, sizeof out);
-        EXPECT_EQ(Bytes(out, out + count), c.expected) << c.utf8;
-    }
-    std::uint8_t two[2];
-    EXPECT_EQ(kvplay::pcCodesOfText("abc", two, 2), 2);
-}
-
-kvplay::KeyBytes ch(std::uint8_t code) { return {1, {code, 0}}; }
-kvplay::KeyBytes ext(std::uint8_t scanCode) { return {2, {0, scanCode}}; }
-const kvplay::KeyBytes kNoKey{};
-
-// The same rule as the terminal's: Esc and a digit is a function key.
-TEST(WindowKeys, EscapeThenDigitIsAFunctionKey) {
-    struct Case {
-        const char* name;
-        std::vector<kvplay::KeyBytes> typed;
-        bool thenExpire;
-        Bytes handedOn;
-    };
-    const Case cases[] = {
-        {"Esc 0 is F10", {ch(27), ch('0')}, false, {0, 68}},
-        {"Esc 1 is F1", {ch(27), ch('1')}, false, {0, 59}},
-        {"Esc 4 is F4", {ch(27), ch('4')}, false, {0, 62}},
-        {"Esc 9 is F9", {ch(27), ch('9')}, false, {0, 67}},
-        {"a digit alone is a digit", {ch('7')}, false, {'7'}},
-        {"Esc Esc is one Esc at once", {ch(27), ch(27)}, false, {27}},
-        {"Esc then a letter: both", {ch(27), ch('x')}, false, {27, 'x'}},
-        {"Esc then a function key: both", {ch(27), ext(60)}, false, {27, 0, 60}},
-        {"Esc then Enter: both", {ch(27), ch(13)}, false, {27, 13}},
-        {"a key of no text does not end the wait", {ch(27), kNoKey, ch('2')}, false, {0, 60}},
-        {"Esc alone is held", {ch(27)}, false, {}},
-        {"Esc alone, the wait over", {ch(27)}, true, {27}},
-        {"nothing held, nothing to expire", {ch('a')}, true, {'a'}},
-        {"after Esc 0 a digit is a digit", {ch(27), ch('0'), ch('0')}, false, {0, 68, '0'}},
-    };
-    for (const Case& c : cases) {
-        kvplay::EscapeDigitKeys escape;
+        pc::Key keys[32];
+        const int count = kvplay::pcKeysOfText(c.utf8, keys, 32);
         Bytes out;
-        for (const kvplay::KeyBytes& key : c.typed) {
-            kvplay::KeyBytes keys[2];
-            const int count = escape.take(key, keys);
-            for (int i = 0; i < count; ++i) out.insert(out.end(), keys[i].bytes, keys[i].bytes + keys[i].length);
+        for (int i = 0; i < count; ++i) {
+            const Bytes bytes = bytesOf(keys[i]);
+            out.insert(out.end(), bytes.begin(), bytes.end());
         }
-        if (c.thenExpire) {
-            const kvplay::KeyBytes held = escape.expire();
-            out.insert(out.end(), held.bytes, held.bytes + held.length);
-        }
-        EXPECT_EQ(out, c.handedOn) << c.name;
+        EXPECT_EQ(out, c.expected) << c.utf8;
     }
+    pc::Key two[2];
+    EXPECT_EQ(kvplay::pcKeysOfText("abc", two, 2), 2);
 }
 
 // ---- scaling ------------------------------------------------------------------
@@ -323,15 +287,15 @@ TEST(WindowScale, ThePictureIsDrawnWithTheMixAtTheEdges) {
 TEST(WindowScreen, CursorAndBlinkingTextBlinkAtTheAdaptersRates) {
     struct Case {
         std::uint64_t milliseconds;
-        kvplay::BlinkPhase phase;
+        pc::BlinkPhase phase;
     };
     // The cursor changes every 133.5 ms, blinking text every 267 ms.
     const Case cases[] = {{0, {true, true}},     {100, {true, true}}, {200, {true, false}}, {300, {false, true}},
                           {450, {false, false}}, {600, {true, true}}, {700, {true, false}}};
-    for (const Case& c : cases) EXPECT_EQ(kvplay::blinkPhaseAt(c.milliseconds), c.phase) << c.milliseconds;
-    EXPECT_EQ(kvplay::millisecondsToNextBlink(0), 134u);
-    EXPECT_EQ(kvplay::millisecondsToNextBlink(133), 1u);
-    EXPECT_EQ(kvplay::millisecondsToNextBlink(200), 68u);
+    for (const Case& c : cases) EXPECT_EQ(pc::blinkPhaseAt(c.milliseconds), c.phase) << c.milliseconds;
+    EXPECT_EQ(pc::millisecondsToNextBlink(0), 134u);
+    EXPECT_EQ(pc::millisecondsToNextBlink(133), 1u);
+    EXPECT_EQ(pc::millisecondsToNextBlink(200), 68u);
 }
 
 // The dot rows of the image that drawCursor changed.
@@ -343,7 +307,7 @@ std::vector<int> cursorRows(int mode, int first, int last, int& left, int& right
     static pc::RgbImage plain, drawn;
     pc::renderRgb(plain);
     drawn = plain;
-    kvplay::drawCursor(drawn, pc::videoState(), pc::cgaMemory());
+    pc::drawCursor(drawn, pc::videoState(), pc::cgaMemory());
     std::vector<int> rows;
     left = pc::RgbImage::kWidth, right = -1;
     for (int y = 0; y < pc::RgbImage::kHeight; ++y) {
@@ -396,21 +360,21 @@ TEST(WindowScreen, TheCursorCoversItsScanLinesOfTheCellInTheForegroundColour) {
 TEST(WindowScreen, OnlyAShownCursorOrBlinkingTextMakesTheScreenBlink) {
     pc::setVideoMode(3);
     pc::setCursorShape(0x20, 0);
-    EXPECT_FALSE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
+    EXPECT_FALSE(pc::screenBlinks(pc::videoState(), pc::cgaMemory()));
     pc::setCursorPosition(10, 10);
     pc::writeCharacter('B', 0x87, 1);
-    EXPECT_TRUE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
+    EXPECT_TRUE(pc::screenBlinks(pc::videoState(), pc::cgaMemory()));
     pc::setVideoMode(3);
     pc::setCursorShape(7, 7);
-    EXPECT_TRUE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
+    EXPECT_TRUE(pc::screenBlinks(pc::videoState(), pc::cgaMemory()));
     pc::setVideoMode(6);
-    EXPECT_FALSE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
+    EXPECT_FALSE(pc::screenBlinks(pc::videoState(), pc::cgaMemory()));
 }
 
 // ---- tones --------------------------------------------------------------------
 
 TEST(WindowTone, TheBeepIsAShortMidToneAndTheClickATick) {
-    const kvplay::ToneShape beep = kvplay::toneShape(50, 1000), click = kvplay::toneShape(1350, 5);
+    const pc::ToneShape beep = pc::toneShape(50, 1000), click = pc::toneShape(1350, 5);
     EXPECT_GE(beep.hertz, 800);
     EXPECT_LE(beep.hertz, 900);
     EXPECT_GE(beep.milliseconds, 100);
@@ -421,18 +385,18 @@ TEST(WindowTone, TheBeepIsAShortMidToneAndTheClickATick) {
 }
 
 TEST(WindowTone, ExtremeLoopCountsStayWithinHearingAndTwoSeconds) {
-    EXPECT_LE(kvplay::toneShape(1, 1).hertz, 10'000);
-    EXPECT_GE(kvplay::toneShape(32767, 1).hertz, 20);
-    EXPECT_EQ(kvplay::toneShape(32767, 32767).milliseconds, 2'000);
-    EXPECT_EQ(kvplay::toneShape(50, 0).milliseconds, 0);
-    EXPECT_EQ(kvplay::toneShape(0, 1000).milliseconds, kvplay::toneShape(1, 1000).milliseconds);
+    EXPECT_LE(pc::toneShape(1, 1).hertz, 10'000);
+    EXPECT_GE(pc::toneShape(32767, 1).hertz, 20);
+    EXPECT_EQ(pc::toneShape(32767, 32767).milliseconds, 2'000);
+    EXPECT_EQ(pc::toneShape(50, 0).milliseconds, 0);
+    EXPECT_EQ(pc::toneShape(0, 1000).milliseconds, pc::toneShape(1, 1000).milliseconds);
 }
 
 TEST(WindowTone, EachCycleIsAHalfOffThenAHalfOn) {
-    const kvplay::ToneShape tone{1000, 2};
-    EXPECT_EQ(kvplay::toneSampleCount(tone, 8000), 16);
+    const pc::ToneShape tone{1000, 2};
+    EXPECT_EQ(pc::toneSampleCount(tone, 8000), 16);
     std::int16_t wave[12];
-    kvplay::squareWave(tone, 8000, 4, wave, 12);  // from the middle of the first cycle
+    pc::squareWave(tone, 8000, 4, wave, 12);  // from the middle of the first cycle
     for (int i = 0; i < 12; ++i) EXPECT_EQ(wave[i] > 0, (4 + i) % 8 >= 4) << i;
     EXPECT_EQ(wave[0], -wave[4]);
 }

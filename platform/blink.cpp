@@ -1,6 +1,6 @@
-#include "hosts/window/screen.h"
+#include "platform/blink.h"
 
-namespace kvplay {
+namespace pc {
 namespace {
 
 constexpr std::uint64_t kFrameMicroseconds = 16'688;  // the colour adapter's 59.92 frames a second
@@ -10,7 +10,6 @@ constexpr std::uint64_t kMicrosecondsPerMillisecond = 1000;
 
 constexpr int kCursorLineMask = 0x1F;  // the shape's line numbers, without the hide bit
 constexpr int kForegroundMask = 0x0F;
-constexpr int kBlinkBit = 0x80;
 
 }  // namespace
 
@@ -28,50 +27,50 @@ std::uint32_t millisecondsToNextBlink(std::uint64_t milliseconds) {
     return static_cast<std::uint32_t>(wait > 0 ? wait : 1);
 }
 
-bool cursorShown(const pc::VideoState& state) {
-    return state.kind == pc::VideoKind::Text && (state.cursorFirst & pc::kCursorHidden) == 0 && state.cursorRow >= 0 &&
-           state.cursorRow < pc::kTextRows && state.cursorColumn >= 0 && state.cursorColumn < state.columns &&
-           state.columns <= pc::kMaxTextColumns;
+bool cursorShown(const VideoState& state) {
+    return state.kind == VideoKind::Text && (state.cursorFirst & kCursorHidden) == 0 && state.cursorRow >= 0 &&
+           state.cursorRow < kTextRows && state.cursorColumn >= 0 && state.cursorColumn < state.columns &&
+           state.columns <= kMaxTextColumns;
 }
 
-pc::Span cursorDots(const pc::VideoState& state) {
+Span cursorDots(const VideoState& state) {
     if (!cursorShown(state) || state.columns <= 0) return {};
-    const int cellWidth = pc::RgbImage::kWidth / state.columns;
-    const int x = state.cursorColumn * cellWidth, y = state.cursorRow * pc::kCellDots;
-    return {x, y, x + cellWidth, y + pc::kCellDots};
+    const int cellWidth = RgbImage::kWidth / state.columns;
+    const int x = state.cursorColumn * cellWidth, y = state.cursorRow * kCellDots;
+    return {x, y, x + cellWidth, y + kCellDots};
 }
 
-bool screenBlinks(const pc::VideoState& state, const std::uint8_t* textMemory) {
+bool screenBlinks(const VideoState& state, const std::uint8_t* textMemory) {
     return cursorShown(state) || textBlinks(state, textMemory);
 }
 
-bool textBlinks(const pc::VideoState& state, const std::uint8_t* textMemory) {
-    if (state.kind != pc::VideoKind::Text) return false;
-    const int cells = pc::kTextRows * (state.columns <= pc::kMaxTextColumns ? state.columns : pc::kMaxTextColumns);
+bool textBlinks(const VideoState& state, const std::uint8_t* textMemory) {
+    if (state.kind != VideoKind::Text) return false;
+    const int cells = kTextRows * (state.columns <= kMaxTextColumns ? state.columns : kMaxTextColumns);
     for (int cell = 0; cell < cells; ++cell)
-        if (textMemory[cell * pc::kBytesPerCell + 1] & kBlinkBit) return true;
+        if (textMemory[cell * kBytesPerCell + 1] & kBlinkBit) return true;
     return false;
 }
 
-void drawCursor(pc::RgbImage& image, const pc::VideoState& state, const std::uint8_t* textMemory) {
+void drawCursor(RgbImage& image, const VideoState& state, const std::uint8_t* textMemory) {
     if (!cursorShown(state) || state.columns <= 0) return;
     const int first = state.cursorFirst & kCursorLineMask, last = state.cursorLast & kCursorLineMask;
-    const int cellWidth = pc::RgbImage::kWidth / state.columns;
-    const int attribute = textMemory[pc::textCellOffset(state.cursorRow, state.cursorColumn, state.columns) + 1];
-    const std::uint32_t colour = pc::cgaColour(attribute & kForegroundMask);
-    const std::uint8_t rgb[pc::RgbImage::kChannels] = {static_cast<std::uint8_t>(colour >> 16),
+    const int cellWidth = RgbImage::kWidth / state.columns;
+    const int attribute = textMemory[textCellOffset(state.cursorRow, state.cursorColumn, state.columns) + 1];
+    const std::uint32_t colour = cgaColour(attribute & kForegroundMask);
+    const std::uint8_t rgb[RgbImage::kChannels] = {static_cast<std::uint8_t>(colour >> 16),
                                                        static_cast<std::uint8_t>(colour >> 8),
                                                        static_cast<std::uint8_t>(colour)};
-    for (int line = 0; line < pc::kCellDots; ++line) {
+    for (int line = 0; line < kCellDots; ++line) {
         const bool on = first <= last ? line >= first && line <= last : line >= first || line <= last;
         if (!on) continue;
-        const int y = state.cursorRow * pc::kCellDots + line;
+        const int y = state.cursorRow * kCellDots + line;
         std::uint8_t* out =
-            image.pixels + (static_cast<std::size_t>(y) * pc::RgbImage::kWidth + state.cursorColumn * cellWidth) *
-                               pc::RgbImage::kChannels;
+            image.pixels + (static_cast<std::size_t>(y) * RgbImage::kWidth + state.cursorColumn * cellWidth) *
+                               RgbImage::kChannels;
         for (int x = 0; x < cellWidth; ++x)
-            for (int c = 0; c < pc::RgbImage::kChannels; ++c) *out++ = rgb[c];
+            for (int c = 0; c < RgbImage::kChannels; ++c) *out++ = rgb[c];
     }
 }
 
-}  // namespace kvplay
+}  // namespace pc
