@@ -61,6 +61,8 @@ class TerminalHost final : public pc::Host {
     void draw();
     void drawCells();
     void drawTooSmall();
+    void drawStatus();
+    void tickStatus(Instant now, bool waitingForKey);
     void drawPicture();
     bool picturesFor() const;
     bool pictureCovers(const Layout& layout);
@@ -95,6 +97,10 @@ class TerminalHost final : public pc::Host {
     int sequenceMilliseconds_ = 100;  // how long the rest of an escape sequence may take
     Instant sequenceDeadline_ = 0;
     pc::EscapeDigits escape_;
+    static constexpr int kStatusMilliseconds = 1000;  // the live clock moves by the second
+    std::string statusLine_;  // the live clock and the journal's warning, on a row below the screen
+    bool statusTicking_ = false;
+    Instant statusDeadline_ = 0;
     bool blinkVisible_ = true;
     Instant blinkDeadline_ = 0;
     Layout layout_;

@@ -16,6 +16,7 @@
 #include "platform/blink.h"
 #include "platform/io.h"
 #include "platform/keyboard.h"
+#include "platform/status.h"
 
 namespace kvplay {
 TerminalHost::Instant TerminalHost::clockNow() {
@@ -96,6 +97,21 @@ void TerminalHost::tickBlink(Instant now) {
     draw();
 }
 
+// About once a second while the course waits: the journal keeps the time that
+// passes (while it waits for a key), and the live clock moves on.
+void TerminalHost::tickStatus(Instant now, bool waitingForKey) {
+    if (!statusTicking_ || now < statusDeadline_) return;
+    if (waitingForKey) pc::whileWaiting();
+    const pc::StatusView status = pc::statusNow();
+    statusTicking_ = status.ticking;
+    statusDeadline_ = now + kStatusMilliseconds;
+    if (status.line == statusLine_ || !fits()) return;
+    statusLine_ = status.line;
+    drawStatus();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
 TerminalHost::Instant TerminalHost::nextDeadline(Instant limit) const {
     Instant deadline = limit;
     auto consider = [&](bool when, Instant at) {
@@ -104,6 +120,7 @@ TerminalHost::Instant TerminalHost::nextDeadline(Instant limit) const {
     consider(decoder_.holding(), sequenceDeadline_);
     consider(escape_.holding(), escape_.deadline());
     consider(screen_.anyBlinking && fits(), blinkDeadline_);
+    consider(statusTicking_, statusDeadline_);
     return deadline;
 }
 
@@ -116,6 +133,7 @@ bool TerminalHost::waitForKey() {
         expireSequence(now);
         expireEscape(now);
         tickBlink(now);
+        tickStatus(now, true);
         if (keysTaken_ > 0) return true;
         if (inputEnded_) {
             if (decoder_.holding()) {
@@ -147,6 +165,7 @@ void TerminalHost::sleep(int hundredths) {
         expireSequence(now);
         expireEscape(now);
         tickBlink(now);
+        tickStatus(now, false);
         if (now >= end) return;
         pump(millisecondsUntil(nextDeadline(end), now));
     }

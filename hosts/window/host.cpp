@@ -12,6 +12,7 @@
 #include "hosts/window/quiet.h"
 #include "platform/journal.h"
 #include "platform/keyboard.h"
+#include "platform/status.h"
 #include "platform/video.h"
 
 namespace kvplay {
@@ -23,7 +24,8 @@ constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 // is enough for the course, the rest guard against an input that ignored it.
 constexpr int kCloseKeys = 4;
 
-constexpr std::uint8_t kNoBreakBlank = 0xFF;  // drawn blank, like the space
+constexpr std::uint8_t kNoBreakBlank = 0xFF;         // drawn blank, like the space
+constexpr std::uint64_t kStatusMilliseconds = 1000;  // the live clock moves by the second
 constexpr int kBytesPerPixel = 4;
 
 std::string titleFor(const std::string& base) {
@@ -103,6 +105,7 @@ bool WindowHost::open(std::string& why) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = defaultWindowSize(usable.w, usable.h);
     // Hidden until its first picture is in place: nothing flashes up blank,
     // and a start-up that fails shows nothing at all.
+    shownTitle_ = title_;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
@@ -148,6 +151,7 @@ void WindowHost::writeOutput(const char* bytes, std::size_t count) {
 
 void WindowHost::present() {
     pumpEvents();
+    showStatus();
     redraw(true);
 }
 
@@ -158,9 +162,12 @@ void WindowHost::sleep(int hundredths) {
 bool WindowHost::waitForKey() {
     if (window_ == nullptr) return false;
     if (closing_) return queueCloseKey();
+    showStatus();
     redraw(true);
     const unsigned before = keysQueued_;
+    waitingForKey_ = true;
     while (keysQueued_ == before && !closing_) waitForEvents(kNever);
+    waitingForKey_ = false;
     return keysQueued_ != before || queueCloseKey();
 }
 
@@ -258,6 +265,7 @@ std::uint64_t WindowHost::nextWake() const {
     if (cursorBlinks_ || textBlinks_) wake = t + pc::millisecondsToNextBlink(t);
     if (escape_.holding()) wake = std::min(wake, static_cast<std::uint64_t>(escape_.deadline()));
     if (sound_.isOpen()) wake = std::min(wake, sound_.closeDue());
+    if (statusTicking_) wake = std::min(wake, statusDue_);
     return wake;
 }
 
@@ -282,6 +290,7 @@ void WindowHost::waitForEvents(std::uint64_t deadline) {
     }
     expireEscape();
     sound_.settle(now());
+    tickStatus();
     redraw(false);
 }
 
@@ -290,6 +299,27 @@ void WindowHost::waitMilliseconds(std::uint32_t milliseconds) {
     const std::uint64_t deadline = now() + milliseconds;
     redraw(true);
     while (now() < deadline && !closing_) waitForEvents(deadline);
+}
+
+// What stands beside the screen goes in the window's title: the time left of
+// a timed section and what the student must know about the journal.
+void WindowHost::showStatus() {
+    if (window_ == nullptr) return;
+    const pc::StatusView status = pc::statusNow();
+    statusTicking_ = status.ticking;
+    statusDue_ = now() + kStatusMilliseconds;
+    const std::string title = status.line.empty() ? title_ : title_ + " - " + status.line;
+    if (title == shownTitle_) return;
+    shownTitle_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+// About once a second while the course waits for a key: the journal keeps the
+// time that passes, and the clock in the title moves on.
+void WindowHost::tickStatus() {
+    if (!statusTicking_ || now() < statusDue_) return;
+    if (waitingForKey_) pc::whileWaiting();
+    showStatus();
 }
 
 // The window goes at once; the course ends as F10 ends it, through its QUIT

@@ -64,6 +64,8 @@ class WindowHost final : public pc::Host {
     void waitForEvents(std::uint64_t deadline);
     void waitMilliseconds(std::uint32_t milliseconds);
     std::uint64_t nextWake() const;
+    void showStatus();
+    void tickStatus();
     void requestClose();
     bool queueCloseKey();
     void toggleFullScreen();
@@ -77,7 +79,11 @@ class WindowHost final : public pc::Host {
     bool screenHoldsText() const;
     void lingerOverMessage();
 
-    std::string title_;
+    std::string title_;       // the course's name
+    std::string shownTitle_;  // with the live clock and the journal's warning
+    bool statusTicking_ = false;
+    std::uint64_t statusDue_ = 0;  // when to look at the status line again while waiting
+    bool waitingForKey_ = false;
     bool verbose_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 32-bit RGB

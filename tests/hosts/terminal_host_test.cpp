@@ -15,11 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/live_clock.h"
+#include "course/course.h"
 #include "hosts/terminal/colours.h"
+#include "hosts/terminal/host.h"
 #include "hosts/terminal/keys.h"
 #include "hosts/terminal/screen.h"
 #include "platform/cp437.h"
+#include "platform/status.h"
 #include "platform/video.h"
+#include "runtime/startup.h"
 #include "support/test_support.h"
 
 namespace kvplay {
@@ -525,7 +530,8 @@ class TmuxSession {
         bool outputToFile = false;  // kvplay's standard output into the file "stdout"
         std::string environment;    // more VAR=value words for kvplay
         bool withSectionMenu = true;
-        std::string base;  // the course to play, instead of the small one
+        std::string base;    // the course to play, instead of the small one
+        std::string player;  // the program to start instead of kvplay, with its arguments
     };
 
     explicit TmuxSession(const Start& start) : directory_(kvtest::makeTempDirectory()) {
@@ -541,8 +547,9 @@ class TmuxSession {
                               "/stty.before\n"
                               "sh -c 'echo $$ > " +
                               d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 TERM=" + terminalType() + " " +
-                              start.environment + " " + KV_PLAYER + " " + start.options + " " + base + " 2> " + d +
-                              "/stderr " + start.input + (start.outputToFile ? " > " + d + "/stdout" : "") +
+                              start.environment + " " + (start.player.empty() ? std::string(KV_PLAYER) : start.player) +
+                              " " + start.options + " " + base + " 2> " + d + "/stderr " + start.input +
+                              (start.outputToFile ? " > " + d + "/stdout" : "") +
                               "'\n"
                               "echo $? > " +
                               d + "/status.part && mv " + d + "/status.part " + d +
@@ -760,6 +767,55 @@ TEST_F(TerminalRun, CtrlBackslashNeitherEndsTheRunNorTypes) {
     session.keys("F10");
     ASSERT_TRUE(session.waitForEnd()) << session.screen();
     EXPECT_EQ(session.status(), "0");
+    expectGivenBack(session);
+}
+
+// The player as kvplay is with the live clock installed, started by the test
+// below in a terminal of its own: this test program plays the course in its
+// terminal host. Not run by itself.
+TEST(TerminalStatusPlayer, DISABLED_PlaysTheCourseWithTheLiveClock) {
+    const char* base = std::getenv("KV_TEST_COURSE");
+    ASSERT_NE(base, nullptr);
+    kvtest::freshRunTime();
+    pc::useHostClock();
+    Options options;
+    TerminalHost host(options);
+    std::string why;
+    ASSERT_TRUE(host.open(why)) << why;
+    pc::setHost(host);
+    kvplay::installLiveClock();
+    if (std::getenv("KV_TEST_WARNING") != nullptr) pc::setJournalWarning("The journal stopped writing");
+    kv::startUp(base, course::courseMain);
+}
+
+// Beside the screen, never on it: in a terminal taller than 25 rows the row
+// below the screen shows the time left of a timed section, moving by itself
+// while the course waits, and the journal's warning; in one of 25 rows there
+// is no such row and the screen is the course's alone.
+TEST_F(TerminalRun, TheRowBelowTheScreenShowsTheLiveClockAndTheJournalsWarning) {
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    TmuxSession::Start start;
+    start.height = 28;
+    start.player =
+        std::string(self) +
+        " --gtest_also_run_disabled_tests --gtest_filter=TerminalStatusPlayer.DISABLED_PlaysTheCourseWithTheLiveClock";
+    const std::string course = kvtest::makeTempDirectory();
+    start.environment = "KV_TEST_COURSE=" + writeCourse(course) + " KV_TEST_WARNING=1";
+    start.base = " ";
+    TmuxSession session(start);
+    // The screen stands in rows 1 to 25, the status below it.
+    ASSERT_TRUE(session.waitForText(9, 5, "Your choice:")) << session.screen();
+    EXPECT_EQ(TmuxSession::from(session.row(26), 0), "The journal stopped writing");
+    session.keys("2 Enter");
+    ASSERT_TRUE(session.waitForText(24, 40, "WHEN YOU ARE DONE, PRESS F4.")) << session.screen();
+    ASSERT_TRUE(session.waitForText(26, 0, "Section I \u00b7 29:5")) << session.screen();
+    const std::string first = session.row(26);
+    EXPECT_NE(first.find(" left  \u00b7  The journal stopped writing"), std::string::npos) << first;
+    // No key: the clock moves on by itself.
+    EXPECT_TRUE(session.waitFor([&] { return session.row(26) != first; })) << first;
+    session.keys("F10");
+    ASSERT_TRUE(session.waitForEnd()) << session.screen();
     expectGivenBack(session);
 }
 

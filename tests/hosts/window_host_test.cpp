@@ -93,14 +93,19 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 #define KV_TEST_HAVE_XLIB 1
 #endif
 
+#include "app/live_clock.h"
+#include "course/course.h"
 #include "engine/settings.h"
+#include "hosts/window/host.h"
 #include "hosts/window/keys.h"
 #include "platform/blink.h"
 #include "platform/render.h"
 #include "platform/scale.h"
+#include "platform/status.h"
 #include "platform/tone.h"
 #include "platform/video.h"
 #include "runtime/commands.h"
+#include "runtime/startup.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -1171,6 +1176,75 @@ TEST_F(WindowRun, EscapeAndADigitAreTheFunctionKeys) {
         EXPECT_EQ(exitStatus(), c.status) << c.name;
         window_.clear();
     }
+}
+
+// The player as kvplay is with the live clock installed, started by the test
+// below: this test program plays the course in its window host. Not run by
+// itself.
+TEST(WindowStatusPlayer, DISABLED_PlaysTheCourseWithTheLiveClock) {
+    const char* base = std::getenv("KV_TEST_COURSE");
+    ASSERT_NE(base, nullptr);
+    kvtest::freshRunTime();
+    pc::useHostClock();
+    kvplay::Options options;
+    options.base = base;
+    kvplay::WindowHost host(options);
+    std::string why;
+    ASSERT_TRUE(host.open(why)) << why;
+    pc::setHost(host);
+    kvplay::installLiveClock();
+    pc::setJournalWarning("The journal stopped writing");
+    kv::startUp(base, course::courseMain);
+}
+
+// The window's title carries what stands beside the screen: the journal's
+// warning at once, and the time left of a timed section, moving by itself
+// while the course waits.
+TEST_F(WindowRun, TheTitleShowsTheLiveClockAndTheJournalsWarning) {
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const int err = openForWriting(dir_ + "/stderr");
+    player_ = spawn(
+        {self, "--gtest_also_run_disabled_tests",
+         "--gtest_filter=WindowStatusPlayer.DISABLED_PlaysTheCourseWithTheLiveClock"},
+        -1, openForWriting(dir_ + "/stdout"), err,
+        {"DISPLAY=" + displayName_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0", "KV_TEST_COURSE=" + base_});
+    ::close(err);
+    ASSERT_GT(player_, 0);
+    const std::string name = std::filesystem::path(base_).filename().string();
+    const auto title = [&] {
+        const std::string text = capture(x("xdotool getwindowname " + window_ + " 2>/dev/null"));
+        return text.substr(0, text.find('\n'));
+    };
+    const auto waitForTitle = [&](const std::function<bool(const std::string&)>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done(title())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
+        const std::string found =
+            capture(x("xdotool search --onlyvisible --name '^kvplay - " + name + "' 2>/dev/null"));
+        window_ = found.substr(0, found.find('\n'));
+        if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(window_.empty()) << kvtest::readFileText(dir_ + "/stderr");
+    EXPECT_TRUE(waitForTitle([&](const std::string& t) {
+        return t == "kvplay - " + name + " - The journal stopped writing";
+    })) << title();
+    keys("2 Return");
+    const std::string prefix = "kvplay - " + name + " - Section I \u00b7 29:5";
+    std::string first;
+    ASSERT_TRUE(waitForTitle([&](const std::string& t) { return t.rfind(prefix, 0) == 0; })) << title();
+    first = title();
+    EXPECT_NE(first.find(" left  \u00b7  The journal stopped writing"), std::string::npos) << first;
+    // No key: the clock moves on by itself.
+    EXPECT_TRUE(waitForTitle([&](const std::string& t) { return t != first && t.rfind(prefix, 0) == 0; })) << first;
+    keys("F10");
+    EXPECT_EQ(exitStatus(), kStatusF10);
 }
 
 // Characters beyond ASCII reached the run-time as bytes of 128 and more, which
