@@ -77,13 +77,10 @@ struct SheetWatch {
 SheetWatch watch;
 
 bool sheetUp(const char* stime, const char* title) {
-    if (pc::videoState().kind == pc::VideoKind::Text) {
+    if (pc::videoState().kind == pc::VideoKind::Text || (watch.stime == stime && watch.title != title))
         watch.up = false;
-    } else if (watch.stime != stime) {
+    else if (watch.stime != stime)
         watch.up = true;
-    } else if (watch.title != title) {
-        watch.up = false;
-    }
     watch.stime = stime;
     watch.title = title;
     return watch.up;

@@ -178,11 +178,7 @@ Decoded decodeControlSequence(const unsigned char* bytes, std::size_t length, Co
             if (!inNumber) ++s.count;  // an empty parameter
             endParameter(s, inNumber ? value : 0);
             inNumber = false;
-        } else if (isFinal(b)) {
-            if (inNumber) endParameter(s, value);
-            s.final = b;
-            return sequence(i + 1);
-        } else if (b == '$' && s.marker == 0) {
+        } else if (isFinal(b) || (b == '$' && s.marker == 0)) {
             if (inNumber) endParameter(s, value);
             s.final = b;
             return sequence(i + 1);
