@@ -336,6 +336,9 @@ TEST(TerminalPictures, AnswerSheetIsAPictureWhereTheTerminalSaysItDrawsThem) {
         const char* expected;  // the picture's start, or nullptr for Braille
     } cases[] = {
         {"sixel in the attributes", {"\x1b[?62;4;22c", "\x1b[6;20;10t", ""}, kSixelStart},
+        // Ten parameters: the answer is understood, and nothing of it reaches
+        // the main menu, where "2 ENTER" must still start the test.
+        {"xterm as a VT340", {"\x1b[?63;1;2;4;6;9;15;16;22;28c", "\x1b[6;20;10t", ""}, kSixelStart},
         {"no sixel in the attributes", {"\x1b[?62;22c", "\x1b[6;20;10t", ""}, nullptr},
         {"sixel, but no cell size", {"\x1b[?62;4;22c", "", ""}, nullptr},
         {"the picture protocol",
