@@ -59,15 +59,15 @@ void drawCursor(RgbImage& image, const VideoState& state, const std::uint8_t* te
     const int attribute = textMemory[textCellOffset(state.cursorRow, state.cursorColumn, state.columns) + 1];
     const std::uint32_t colour = cgaColour(attribute & kForegroundMask);
     const std::uint8_t rgb[RgbImage::kChannels] = {static_cast<std::uint8_t>(colour >> 16),
-                                                       static_cast<std::uint8_t>(colour >> 8),
-                                                       static_cast<std::uint8_t>(colour)};
+                                                   static_cast<std::uint8_t>(colour >> 8),
+                                                   static_cast<std::uint8_t>(colour)};
     for (int line = 0; line < kCellDots; ++line) {
         const bool on = first <= last ? line >= first && line <= last : line >= first || line <= last;
         if (!on) continue;
         const int y = state.cursorRow * kCellDots + line;
         std::uint8_t* out =
-            image.pixels + (static_cast<std::size_t>(y) * RgbImage::kWidth + state.cursorColumn * cellWidth) *
-                               RgbImage::kChannels;
+            image.pixels +
+            (static_cast<std::size_t>(y) * RgbImage::kWidth + state.cursorColumn * cellWidth) * RgbImage::kChannels;
         for (int x = 0; x < cellWidth; ++x)
             for (int c = 0; c < RgbImage::kChannels; ++c) *out++ = rgb[c];
     }
