@@ -43,6 +43,9 @@ fi
 player=$build_dir/kvplay
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvidle-XXXXXX")
+# The players keep their journals (and so wake once a second while they wait,
+# to note the time) in a data folder of the benchmark's own.
+export XDG_DATA_HOME=$work/data
 xvfb_pid=
 tmux_socket=kvidle-$$
 cleanup() {

@@ -58,8 +58,7 @@ endif()
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
 endif()
-add_executable(kvplay-web app/web_main.cpp hosts/web/host.cpp hosts/web/journal.cpp hosts/web/keys.cpp hosts/web/sheet.cpp
-                          hosts/window/screen.cpp hosts/window/tone.cpp)
+add_executable(kvplay-web app/web_main.cpp hosts/web/host.cpp hosts/web/journal.cpp hosts/web/keys.cpp hosts/web/sheet.cpp)
 target_link_libraries(kvplay-web PRIVATE kv_course)
 set_target_properties(kvplay-web PROPERTIES OUTPUT_NAME kvplay SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${KV_WEB_DIR})

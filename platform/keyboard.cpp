@@ -28,6 +28,14 @@ bool pushExtendedKey(std::uint8_t scanCode) {
     return true;
 }
 
+bool pushKey(const Key& key) {
+    std::uint8_t bytes[2];
+    const int length = key.bytes(bytes);
+    if (length == 0 || length > kKeyQueueSize - count) return false;
+    for (int i = 0; i < length; ++i) pushKey(bytes[i]);
+    return true;
+}
+
 void clearKeys() { head = count = 0; }
 
 // Every byte the program takes, and every answer to its look for a waiting

@@ -5,21 +5,18 @@
 
 #include <cstdint>
 
+#include "platform/keys.h"
+
 namespace pc {
 
 constexpr int kKeyQueueSize = 4096;
 constexpr int kExitInputEnded = 3;  // standard input ended while the program waited for a key
 
-// Scan codes of the extended keys.
-constexpr std::uint8_t kScanF1 = 59;  // F1 to F10 are 59 to 68
-constexpr std::uint8_t kScanF10 = 68;
-constexpr std::uint8_t kScanHome = 71, kScanUp = 72, kScanPageUp = 73, kScanLeft = 75, kScanRight = 77, kScanEnd = 79,
-                       kScanDown = 80, kScanPageDown = 81, kScanInsert = 82, kScanDelete = 83;
-
 // Host side: queue one byte, or an extended key's two. False when the queue is
 // full (the key is dropped, as a full keyboard buffer drops it).
 bool pushKey(std::uint8_t byte);
 bool pushExtendedKey(std::uint8_t scanCode);
+bool pushKey(const Key& key);  // no key: nothing queued, false
 void clearKeys();
 
 // Program side. readKey waits for a byte without echo; it gives -1 when the host

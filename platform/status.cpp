@@ -1,5 +1,7 @@
 #include "platform/status.h"
 
+#include "platform/journal.h"
+
 namespace pc {
 namespace {
 
@@ -26,6 +28,15 @@ void setJournalWarning(const std::string& text) {
 const std::string& journalWarning() { return warning; }
 
 unsigned statusVersion() { return version; }
+
+StatusView statusNow() {
+    StatusView view;
+    const std::string clock = clockStatus();
+    view.line = clock;
+    if (!warning.empty()) view.line += (clock.empty() ? "" : "  \u00b7  ") + warning;
+    view.ticking = !clock.empty() || journalRecording();
+    return view;
+}
 
 void whileWaiting() {
     if (waitingHook != nullptr) waitingHook();

@@ -30,6 +30,16 @@ const std::string& journalWarning();
 // Changes with every new warning, so that a host redraws only what changed.
 unsigned statusVersion();
 
+// What a host shows beside the screen now: the clock's text and the journal's
+// warning, joined ("" for neither); and whether the host is to look again
+// about once a second while it waits (and call whileWaiting): the clock runs,
+// or a journal is kept.
+struct StatusView {
+    std::string line;
+    bool ticking = false;
+};
+StatusView statusNow();
+
 // Hosts call this about once a second while they wait for a key (the web page
 // from its timer), and only while a journal is kept or the clock's text is not
 // empty: it lets the journal keep the time that passes without a key, so that

@@ -13,6 +13,8 @@
 #include <curses.h>
 
 #include "hosts/terminal/signals.h"
+#include "platform/io.h"
+#include "platform/status.h"
 #include "platform/video.h"
 
 namespace kvplay {
@@ -32,15 +34,6 @@ bool blankRow(const TerminalScreen& screen, int row) {
     for (int column = 0; column < screen.columns; ++column)
         if (!blankCell(screen.cells[row][column])) return false;
     return true;
-}
-
-void writeAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written <= 0) return;  // the terminal is gone, or will show it at the next change
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
 }
 
 }  // namespace
@@ -85,6 +78,10 @@ void TerminalHost::present() {
     if (!active_) return;
     if (drainResizes()) handleResize();
     composeScreen(screen_, scratch_);
+    const pc::StatusView status = pc::statusNow();
+    statusLine_ = status.line;
+    statusTicking_ = status.ticking;
+    statusDeadline_ = clockNow() + kStatusMilliseconds;
     if (!screen_.anyBlinking) {
         blinkVisible_ = true;
         blinkDeadline_ = 0;  // a blink starts afresh with the text shown
@@ -105,10 +102,12 @@ void TerminalHost::draw() {
     }
     layout_ = layout;
     drawnColumns_ = screen_.columns;
-    if (fits())
+    if (fits()) {
         drawCells();
-    else
+        drawStatus();
+    } else {
         drawTooSmall();
+    }
     wnoutrefresh(stdscr);
     doupdate();
     if (fits()) drawPicture();
@@ -155,6 +154,19 @@ void TerminalHost::drawCells() {
     const bool cursorShown = screen_.cursorShown && cursorRow >= 0 && cursorRow < layout_.rows;
     showCursor(cursorShown);
     if (cursorShown) wmove(stdscr, layout_.top + cursorRow, layout_.left + screen_.cursorColumn);
+}
+
+// Below the 25 rows, where the terminal has one more: the time left of a
+// timed section and what the student must know about the journal, so that
+// the PC's own screen stays as the course drew it.
+void TerminalHost::drawStatus() {
+    const int row = layout_.top + layout_.rows;
+    if (layout_.rows < kTerminalRows || row >= LINES) return;
+    const int cursorY = getcury(stdscr), cursorX = getcurx(stdscr);
+    wmove(stdscr, row, 0);
+    wclrtoeol(stdscr);
+    if (!statusLine_.empty()) mvwaddnstr(stdscr, row, layout_.left, statusLine_.c_str(), -1);
+    wmove(stdscr, cursorY, cursorX);
 }
 
 // What to do is said in the notice itself: the keys that end the program
@@ -232,8 +244,10 @@ void TerminalHost::drawPicture() {
     pc::renderRgb(scratch_.image);
     constexpr std::size_t kRowBytes =
         static_cast<std::size_t>(pc::RgbImage::kWidth) * pc::RgbImage::kChannels * pc::kCellDots;
+    const bool sixel = pictures_.protocol == PictureProtocol::Sixel;
+    const int rowsCompared = sixel ? kTerminalRows : picture_.rows;
     int first = -1, last = -1;
-    for (int row = 0; row < picture_.rows; ++row) {
+    for (int row = 0; row < rowsCompared; ++row) {
         if (picture_.valid && std::memcmp(scratch_.image.pixels + row * kRowBytes,
                                           picture_.last.pixels + row * kRowBytes, kRowBytes) == 0)
             continue;
@@ -241,16 +255,25 @@ void TerminalHost::drawPicture() {
         last = row;
     }
     if (first < 0) return;
+    // The cell rows that show the rows that changed (all of them when the
+    // terminal lost the picture, bars included).
+    const SixelLayout sixelPlace = sixelLayout(pictures_.cellWidth, pictures_.cellHeight);
+    int firstCell = 0, cells = picture_.rows;
+    if (sixel && picture_.valid) cellRowsShowing(sixelPlace, first, last, firstCell, cells);
+    cells = std::min(cells, picture_.rows - firstCell);
+    if (sixel && cells <= 0) {
+        std::memcpy(picture_.last.pixels, scratch_.image.pixels, sizeof picture_.last.pixels);
+        return;  // only rows below what the terminal shows of the picture
+    }
     std::string out =
         "\x1b"
         "7";  // the cursor is put back where curses left it
     char move[32];
-    std::snprintf(move, sizeof move, "\x1b[%d;%dH",
-                  layout_.top + 1 + (pictures_.protocol == PictureProtocol::Sixel ? first : 0), layout_.left + 1);
+    std::snprintf(move, sizeof move, "\x1b[%d;%dH", layout_.top + 1 + (sixel ? firstCell : 0), layout_.left + 1);
     out += move;
     bool ok = true;
-    if (pictures_.protocol == PictureProtocol::Sixel)
-        appendSixel(out, scratch_.image, first, last - first + 1, pictures_.cellWidth, pictures_.cellHeight);
+    if (sixel)
+        appendSixel(out, scratch_.image, sixelPlace, firstCell, cells);
     else
         ok = appendProtocolPicture(out, scratch_.image, kTerminalColumns, kTerminalRows);
     out +=
@@ -262,7 +285,7 @@ void TerminalHost::drawPicture() {
         draw();
         return;
     }
-    writeAll(outFd_, out.data(), out.size());
+    pc::writeAll(outFd_, out.data(), out.size());  // a terminal gone, or one that shows it at the next change
     std::memcpy(picture_.last.pixels, scratch_.image.pixels, sizeof picture_.last.pixels);
     picture_.valid = true;
     picture_.shown = true;
@@ -276,7 +299,7 @@ void TerminalHost::forgetPicture() {
     picture_.valid = false;
     if (pictures_.protocol == PictureProtocol::Kitty) {
         const char* removal = protocolPictureRemoval();
-        writeAll(outFd_, removal, std::strlen(removal));
+        pc::writeAll(outFd_, removal, std::strlen(removal));
     }
     if (!active_) return;
     clearok(curscr, TRUE);

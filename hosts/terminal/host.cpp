@@ -19,6 +19,7 @@
 
 #include "hosts/terminal/signals.h"
 #include "hosts/terminal/type.h"
+#include "platform/io.h"
 #include "platform/keyboard.h"
 #include "platform/png.h"
 #include "platform/video.h"
@@ -137,11 +138,14 @@ bool TerminalHost::open(std::string& why) {
 
 // Ctrl-S and Ctrl-Q are keys here, not the terminal's stop and go: with flow
 // control on, Ctrl-S would freeze the screen in the middle of a timed test.
-// Curses keeps the modes as its own, so that they come back after a stop.
+// Ctrl-\ sends no quit signal, which would end the run with a core: it is a
+// byte like any other (and no key). Ctrl-C still interrupts. Curses keeps the
+// modes as its own, so that they come back after a stop.
 void TerminalHost::takeTerminalModes() {  // NOLINT(readability-make-member-function-const): changes the terminal
     termios modes;
     if (::tcgetattr(outFd_, &modes) != 0) return;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
     ::tcsetattr(outFd_, TCSANOW, &modes);
     def_prog_mode();
 }
@@ -149,10 +153,10 @@ void TerminalHost::takeTerminalModes() {  // NOLINT(readability-make-member-func
 // The sequences this terminal's terminfo entry gives its keys, for those that
 // differ from the forms every decoder knows.
 void TerminalHost::setUpKeys() {
-    const auto ext = [](std::uint8_t scanCode) { return PcKey{PcKey::Kind::Extended, scanCode}; };
+    const auto ext = [](int scanCode) { return pc::Key::extended(static_cast<std::uint8_t>(scanCode)); };
     const struct {
         const char* name;
-        PcKey key;
+        pc::Key key;
     } keys[] = {
         {"kf1", ext(pc::kScanF1)},
         {"kf2", ext(pc::kScanF1 + 1)},
@@ -178,7 +182,7 @@ void TerminalHost::setUpKeys() {
         {"ka3", ext(pc::kScanPageUp)},
         {"kc1", ext(pc::kScanEnd)},
         {"kc3", ext(pc::kScanPageDown)},
-        {"kent", PcKey{PcKey::Kind::Character, kEnter}},
+        {"kent", pc::Key::ordinary(pc::kKeyEnter)},
     };
     for (const auto& key : keys) {
         const char* value = tigetstr(key.name);
@@ -200,7 +204,7 @@ void TerminalHost::detectPictures() {
     if (::fstat(inFd_, &in) != 0 || ::fstat(outFd_, &out) != 0 || !S_ISCHR(in.st_mode) || in.st_rdev != out.st_rdev)
         return;
     const char* queries = pictureQueries();
-    if (::write(outFd_, queries, std::strlen(queries)) < 0) return;
+    if (!pc::writeAll(outFd_, queries, std::strlen(queries))) return;
     bool sixel = false, protocolOk = false, answered = false;
     int cellWidth = 0, cellHeight = 0;
     const Instant end = clockNow() + kAnswerMilliseconds;
@@ -210,9 +214,9 @@ void TerminalHost::detectPictures() {
         pollfd wait = {inFd_, POLLIN, 0};
         if (::poll(&wait, 1, millisecondsUntil(end, now)) <= 0) continue;
         char bytes[256];
-        const ssize_t got = ::read(inFd_, bytes, sizeof bytes);
+        const ssize_t got = pc::readSome(inFd_, bytes, sizeof bytes);
         if (got <= 0) {
-            if (got == 0 || (errno != EINTR && errno != EAGAIN)) inputEnded_ = true;
+            if (got == 0 || errno != EAGAIN) inputEnded_ = true;
             continue;
         }
         decoder_.feed(bytes, static_cast<std::size_t>(got));

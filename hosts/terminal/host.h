@@ -61,6 +61,8 @@ class TerminalHost final : public pc::Host {
     void draw();
     void drawCells();
     void drawTooSmall();
+    void drawStatus();
+    void tickStatus(Instant now, bool waitingForKey);
     void drawPicture();
     bool picturesFor() const;
     bool pictureCovers(const Layout& layout);
@@ -72,7 +74,7 @@ class TerminalHost final : public pc::Host {
     void pump(int timeoutMilliseconds);
     void readKeys();
     void takeEvents(bool waitOver);
-    void takeKey(PcKey key);
+    void takeKey(const pc::Key& key);
     void expireEscape(Instant now);
     void expireSequence(Instant now);
     void tickBlink(Instant now);
@@ -94,8 +96,11 @@ class TerminalHost final : public pc::Host {
     KeyDecoder decoder_;
     int sequenceMilliseconds_ = 100;  // how long the rest of an escape sequence may take
     Instant sequenceDeadline_ = 0;
-    EscapeDigits escape_;
-    Instant escapeDeadline_ = 0;
+    pc::EscapeDigits escape_;
+    static constexpr int kStatusMilliseconds = 1000;  // the live clock moves by the second
+    std::string statusLine_;  // the live clock and the journal's warning, on a row below the screen
+    bool statusTicking_ = false;
+    Instant statusDeadline_ = 0;
     bool blinkVisible_ = true;
     Instant blinkDeadline_ = 0;
     Layout layout_;

@@ -17,7 +17,10 @@ constexpr int kSixelRows = 6;       // a sixel is six pixels one above the other
 constexpr char kSixelZero = '?';    // the sixel with no pixel set
 constexpr int kShortestRepeat = 4;  // from here on "!n" is shorter than the sixels
 constexpr int kScreenColumns = 80;
-constexpr std::size_t kProtocolChunk = 4096;  // the picture protocol's largest piece of data
+constexpr int kScreenRows = 25;
+constexpr int kDotRows = pc::kTextRows * pc::kCellDots;  // 200
+constexpr int kShapeWide = 4, kShapeHigh = 3;            // a PC monitor's picture
+constexpr std::size_t kProtocolChunk = 4096;             // the picture protocol's largest piece of data
 
 // The adapter colour of each picture colour; the picture holds only those.
 int colourIndexOf(const std::uint8_t* rgb) {
@@ -72,14 +75,45 @@ const char* pictureQueries() {
            "\x1b[c";
 }
 
-void appendSixel(std::string& out, const pc::RgbImage& image, int firstRow, int rows, int cellWidth, int cellHeight) {
-    const int width = kScreenColumns * cellWidth;
-    const int height = rows * cellHeight;
-    if (width <= 0 || height <= 0) return;
-    // Which picture column and row each pixel shows.
-    std::vector<int> sourceColumn(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) sourceColumn[x] = x * pc::RgbImage::kWidth / width;
-    const int firstDot = firstRow * pc::kCellDots, dots = rows * pc::kCellDots;
+SixelLayout sixelLayout(int cellWidth, int cellHeight) {
+    SixelLayout layout;
+    layout.cellWidth = cellWidth;
+    layout.cellHeight = cellHeight;
+    layout.width = kScreenColumns * cellWidth;
+    layout.height = kScreenRows * cellHeight;
+    // The widest 4:3 picture that fits.
+    if (static_cast<long>(layout.width) * kShapeHigh > static_cast<long>(layout.height) * kShapeWide) {
+        layout.pictureHeight = layout.height;
+        layout.pictureWidth = layout.height * kShapeWide / kShapeHigh;
+    } else {
+        layout.pictureWidth = layout.width;
+        layout.pictureHeight = layout.width * kShapeHigh / kShapeWide;
+    }
+    layout.x = (layout.width - layout.pictureWidth) / 2;
+    layout.y = (layout.height - layout.pictureHeight) / 2;
+    return layout;
+}
+
+void cellRowsShowing(const SixelLayout& layout, int firstRow, int lastRow, int& firstCell, int& cells) {
+    firstCell = cells = 0;
+    if (layout.cellHeight <= 0 || layout.pictureHeight <= 0) return;
+    const long top = layout.y + static_cast<long>(firstRow) * pc::kCellDots * layout.pictureHeight / kDotRows;
+    const long bottom =
+        layout.y + (static_cast<long>(lastRow + 1) * pc::kCellDots * layout.pictureHeight + kDotRows - 1) / kDotRows;
+    firstCell = static_cast<int>(top / layout.cellHeight);
+    const int endCell = static_cast<int>((bottom + layout.cellHeight - 1) / layout.cellHeight);
+    cells = std::min(endCell, kScreenRows) - firstCell;
+}
+
+void appendSixel(std::string& out, const pc::RgbImage& image, const SixelLayout& layout, int firstCell, int cells) {
+    const int width = layout.width;
+    const int height = cells * layout.cellHeight;
+    if (width <= 0 || height <= 0 || layout.pictureWidth <= 0 || layout.pictureHeight <= 0) return;
+    // Which picture column each pixel shows, -1 in the bars.
+    std::vector<int> sourceColumn(static_cast<std::size_t>(width), -1);
+    for (int x = layout.x; x < layout.x + layout.pictureWidth; ++x)
+        sourceColumn[x] = (x - layout.x) * pc::RgbImage::kWidth / layout.pictureWidth;
+    const int top = firstCell * layout.cellHeight;
 
     char header[64];
     // Pixels the picture sets no colour for keep theirs (there are none: every
@@ -94,20 +128,30 @@ void appendSixel(std::string& out, const pc::RgbImage& image, int firstRow, int 
         out += entry;
     }
     std::vector<std::uint8_t> colours(static_cast<std::size_t>(width) * kSixelRows);
-    for (int top = 0; top < height; top += kSixelRows) {
-        const int bandRows = std::min(kSixelRows, height - top);
+    for (int band = 0; band < height; band += kSixelRows) {
+        const int bandRows = std::min(kSixelRows, height - band);
         bool present[kColours] = {};
         for (int r = 0; r < bandRows; ++r) {
-            const int dotY = firstDot + (top + r) * dots / height;
+            std::uint8_t* row = colours.data() + static_cast<std::size_t>(r) * width;
+            const int y = top + band + r - layout.y;  // in the picture
+            if (y < 0 || y >= layout.pictureHeight) {
+                std::fill(row, row + width, std::uint8_t{0});  // a bar above or below
+                present[0] = true;
+                continue;
+            }
+            const int dotY = y * pc::RgbImage::kHeight / layout.pictureHeight;
             const std::uint8_t* line =
                 image.pixels + static_cast<std::size_t>(dotY) * pc::RgbImage::kWidth * pc::RgbImage::kChannels;
             int lastSource = -1, lastColour = 0;
             for (int x = 0; x < width; ++x) {
-                if (sourceColumn[x] != lastSource) {
+                if (sourceColumn[x] < 0) {
+                    lastSource = -1;
+                    lastColour = 0;
+                } else if (sourceColumn[x] != lastSource) {
                     lastSource = sourceColumn[x];
                     lastColour = colourIndexOf(line + lastSource * pc::RgbImage::kChannels);
                 }
-                colours[static_cast<std::size_t>(r) * width + x] = static_cast<std::uint8_t>(lastColour);
+                row[x] = static_cast<std::uint8_t>(lastColour);
                 present[lastColour] = true;
             }
         }

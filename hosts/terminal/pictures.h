@@ -39,10 +39,26 @@ struct PictureState {
     pc::RgbImage last;
 };
 
-// Rows firstRow to firstRow + rows - 1 of the screen (text rows of 8 dots) of
-// `image` as sixel, scaled to `cellWidth` x `cellHeight` pixels a cell and 80
-// cells wide, appended to `out`. Every pixel is painted.
-void appendSixel(std::string& out, const pc::RgbImage& image, int firstRow, int rows, int cellWidth, int cellHeight);
+// Where the picture stands in the 80 x 25 cells of `cellWidth` x
+// `cellHeight` pixels: the PC screen's 4:3 shape whatever the cells' shape
+// (10 x 20 cells are wider than 4:3 at 80 x 25, so the picture takes the full
+// height and leaves black bars at the sides), centred. Pixels of the area.
+struct SixelLayout {
+    int cellWidth = 0, cellHeight = 0;
+    int width = 0, height = 0;  // the area: 80 x 25 cells
+    int x = 0, y = 0;           // the picture in it
+    int pictureWidth = 0, pictureHeight = 0;
+};
+SixelLayout sixelLayout(int cellWidth, int cellHeight);
+
+// The cell rows (from the first, a count) that show screen rows firstRow to
+// lastRow (text rows of 8 dots).
+void cellRowsShowing(const SixelLayout& layout, int firstRow, int lastRow, int& firstCell, int& cells);
+
+// Cell rows firstCell to firstCell + cells - 1 of the area as sixel, the
+// picture of `image` in its place and the bars black, appended to `out`.
+// Every pixel is painted.
+void appendSixel(std::string& out, const pc::RgbImage& image, const SixelLayout& layout, int firstCell, int cells);
 
 // The whole of `image` for the picture protocol as picture 1 covering
 // `columns` x `rows` cells from the cursor, which stays where it is; false

@@ -6,14 +6,18 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/io.h"
+
 namespace kvplay {
 namespace {
 
 // Ended by these, the process leaves no core: the terminal is given back and
 // the signal raised again, so the parent sees how the process ended.
-constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default ends the process without a core is one of them.
+constexpr int kTerminationSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGALRM, SIGUSR1, SIGUSR2,
+                                       SIGPIPE, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR,  SIGSTKFLT};
 // Crashes: the terminal is given back, then the signal's own action (a core).
-constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP, SIGSYS, SIGXCPU, SIGXFSZ};
 
 constexpr std::size_t kMaxRestoreBytes = 512;
 
@@ -27,22 +31,12 @@ volatile std::sig_atomic_t armed = 0;
 
 int resizePipe[2] = {-1, -1};
 
-void writeAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // the terminal is gone: nothing left to restore
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-}
-
 // Only async-signal-safe calls from here on.
 void endBySignal(int signal) {
     const int savedErrno = errno;
     if (armed) {
         armed = 0;
-        writeAll(restoreFd, restoreBytes, restoreCount);
+        pc::writeAll(restoreFd, restoreBytes, restoreCount);  // a terminal gone has nothing left to restore
         if (restoreHasModes) ::tcsetattr(restoreFd, TCSADRAIN, &restoreModes);
     }
     errno = savedErrno;
@@ -75,16 +69,20 @@ void makeResizePipe() {
     }
 }
 
+// A signal the process was set to ignore (by nohup, or the player for a
+// file-size limit it handles itself) stays ignored.
+bool ignored(int signal) {
+    struct sigaction old;
+    return ::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void installSignalHandlers() {
-    for (int signal : kTerminationSignals) {
-        struct sigaction old;
-        // A signal the parent chose to ignore (nohup) stays ignored.
-        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-        install(signal, endBySignal, SA_RESETHAND | SA_NODEFER);
-    }
-    for (int signal : kFatalSignals) install(signal, endBySignal, SA_RESETHAND | SA_NODEFER);
+    for (int signal : kTerminationSignals)
+        if (!ignored(signal)) install(signal, endBySignal, SA_RESETHAND | SA_NODEFER);
+    for (int signal : kFatalSignals)
+        if (!ignored(signal)) install(signal, endBySignal, SA_RESETHAND | SA_NODEFER);
     makeResizePipe();
     install(SIGWINCH, noteResize, SA_RESTART);
 }

@@ -13,15 +13,12 @@
 #include <curses.h>
 
 #include "hosts/terminal/signals.h"
+#include "platform/blink.h"
+#include "platform/io.h"
 #include "platform/keyboard.h"
+#include "platform/status.h"
 
 namespace kvplay {
-namespace {
-
-constexpr int kBlinkMilliseconds = 267;  // the adapter's blink: 16 frames on, 16 off, at 60 Hz
-
-}  // namespace
-
 TerminalHost::Instant TerminalHost::clockNow() {
     timespec t;
     ::clock_gettime(CLOCK_MONOTONIC, &t);
@@ -47,9 +44,9 @@ void TerminalHost::pump(int timeoutMilliseconds) {
 // of the line) ends the input: bytes that make no key are dropped.
 void TerminalHost::readKeys() {
     char bytes[256];
-    const ssize_t got = ::read(inFd_, bytes, sizeof bytes);
+    const ssize_t got = pc::readSome(inFd_, bytes, sizeof bytes);
     if (got < 0) {
-        if (errno != EINTR && errno != EAGAIN) inputEnded_ = true;
+        if (errno != EAGAIN) inputEnded_ = true;
         return;
     }
     if (got == 0) {
@@ -69,18 +66,12 @@ void TerminalHost::takeEvents(bool waitOver) {
 
 // While the terminal is too small to show the screen the student cannot see
 // what a key would answer: only the keys that end the program go through.
-void TerminalHost::takeKey(PcKey key) {
-    const bool wasHolding = escape_.holding();
-    PcKey out[2];
-    const int count = escape_.take(key, out);
-    if (!wasHolding && escape_.holding()) escapeDeadline_ = clockNow() + kEscapeHoldMilliseconds;
+void TerminalHost::takeKey(const pc::Key& key) {
+    pc::Key out[2];
+    const int count = escape_.take(key, clockNow(), out);
     for (int i = 0; i < count; ++i) {
-        const bool isF10 = out[i].kind == PcKey::Kind::Extended && out[i].code == pc::kScanF10;
-        if (!fits() && !isF10) continue;
-        if (out[i].kind == PcKey::Kind::Extended)
-            pc::pushExtendedKey(out[i].code);
-        else
-            pc::pushKey(out[i].code);
+        if (!fits() && out[i] != pc::functionKey(pc::kFunctionKeys, 0)) continue;
+        pc::pushKey(out[i]);
         ++keysTaken_;
     }
 }
@@ -91,20 +82,34 @@ void TerminalHost::expireSequence(Instant now) {
 }
 
 void TerminalHost::expireEscape(Instant now) {
-    if (!escape_.holding() || now < escapeDeadline_) return;
-    const PcKey held = escape_.expire();
-    if (!fits()) return;
-    pc::pushKey(held.code);
+    const pc::Key held = escape_.expire(now, inputEnded_);
+    if (held.none() || !fits()) return;
+    pc::pushKey(held);
     ++keysTaken_;
 }
 
 void TerminalHost::tickBlink(Instant now) {
     if (!screen_.anyBlinking || !fits()) return;
-    if (blinkDeadline_ == 0) blinkDeadline_ = now + kBlinkMilliseconds;
+    if (blinkDeadline_ == 0) blinkDeadline_ = now + pc::kTextBlinkMilliseconds;
     if (now < blinkDeadline_) return;
     blinkVisible_ = !blinkVisible_;
-    blinkDeadline_ = now + kBlinkMilliseconds;
+    blinkDeadline_ = now + pc::kTextBlinkMilliseconds;
     draw();
+}
+
+// About once a second while the course waits: the journal keeps the time that
+// passes (while it waits for a key), and the live clock moves on.
+void TerminalHost::tickStatus(Instant now, bool waitingForKey) {
+    if (!statusTicking_ || now < statusDeadline_) return;
+    if (waitingForKey) pc::whileWaiting();
+    const pc::StatusView status = pc::statusNow();
+    statusTicking_ = status.ticking;
+    statusDeadline_ = now + kStatusMilliseconds;
+    if (status.line == statusLine_ || !fits()) return;
+    statusLine_ = status.line;
+    drawStatus();
+    wnoutrefresh(stdscr);
+    doupdate();
 }
 
 TerminalHost::Instant TerminalHost::nextDeadline(Instant limit) const {
@@ -113,8 +118,9 @@ TerminalHost::Instant TerminalHost::nextDeadline(Instant limit) const {
         if (when && (deadline < 0 || at < deadline)) deadline = at;
     };
     consider(decoder_.holding(), sequenceDeadline_);
-    consider(escape_.holding(), escapeDeadline_);
+    consider(escape_.holding(), escape_.deadline());
     consider(screen_.anyBlinking && fits(), blinkDeadline_);
+    consider(statusTicking_, statusDeadline_);
     return deadline;
 }
 
@@ -127,6 +133,7 @@ bool TerminalHost::waitForKey() {
         expireSequence(now);
         expireEscape(now);
         tickBlink(now);
+        tickStatus(now, true);
         if (keysTaken_ > 0) return true;
         if (inputEnded_) {
             if (decoder_.holding()) {
@@ -134,7 +141,7 @@ bool TerminalHost::waitForKey() {
                 continue;
             }
             if (escape_.holding()) {
-                escapeDeadline_ = now;  // the Esc typed last still counts
+                expireEscape(now);  // the Esc typed last still counts
                 continue;
             }
             restore();
@@ -158,6 +165,7 @@ void TerminalHost::sleep(int hundredths) {
         expireSequence(now);
         expireEscape(now);
         tickBlink(now);
+        tickStatus(now, false);
         if (now >= end) return;
         pump(millisecondsUntil(nextDeadline(end), now));
     }

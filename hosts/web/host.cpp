@@ -5,9 +5,9 @@
 #include <emscripten.h>
 
 #include "hosts/web/keys.h"
-#include "hosts/window/screen.h"
-#include "hosts/window/tone.h"
+#include "platform/blink.h"
 #include "platform/keyboard.h"
+#include "platform/tone.h"
 #include "platform/video.h"
 
 // --- calls to the page -----------------------------------------------------------
@@ -78,7 +78,7 @@ bool WebHost::waitForKey() {
 
 // The run-time waits for the tone as it waited for the speaker loop.
 void WebHost::tone(int halfPeriod, int cycles) {
-    const ToneShape shape = toneShape(halfPeriod, cycles);
+    const pc::ToneShape shape = pc::toneShape(halfPeriod, cycles);
     present();
     kvw_tone(shape.hertz, shape.milliseconds);
     emscripten_sleep(static_cast<unsigned>(shape.milliseconds));
@@ -91,12 +91,9 @@ void WebHost::endProgram(int status) {
 }
 
 int WebHost::key(const char* domKey, int modifiers) {
-    const WebKey pcKey = pcKeyOfDomKey(domKey, modifiers);
-    if (pcKey.length == 0 || ended_) return 0;
-    if (pcKey.length == 2 && pcKey.bytes[0] == 0)
-        pc::pushExtendedKey(pcKey.bytes[1]);
-    else
-        pc::pushKey(pcKey.bytes[0]);
+    const pc::Key pcKey = pcKeyOfDomKey(domKey, modifiers);
+    if (pcKey.none() || ended_) return 0;
+    pc::pushKey(pcKey);
     return 1;
 }
 
@@ -117,13 +114,13 @@ bool WebHost::renderBase(bool textVisible) {
 }
 
 const std::uint8_t* WebHost::frame(double milliseconds, bool force) {
-    const BlinkPhase phase = blinkPhaseAt(static_cast<std::uint64_t>(milliseconds));
+    const pc::BlinkPhase phase = pc::blinkPhaseAt(static_cast<std::uint64_t>(milliseconds));
     const bool rendered = renderBase(phase.textVisible);
     image_ = base_;
     // Blinking text needs the picture again at each phase; the cursor is the page's.
     pc::VideoState withoutCursor = pc::videoState();
     withoutCursor.cursorFirst |= pc::kCursorHidden;
-    blinks_ = screenBlinks(withoutCursor, pc::cgaMemory());
+    blinks_ = pc::screenBlinks(withoutCursor, pc::cgaMemory());
     constexpr std::size_t kRowBytes = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
     int top = 0, bottom = pc::RgbImage::kHeight - 1;
     if (shownOnce_) {
@@ -149,12 +146,12 @@ const std::uint8_t* WebHost::frame(double milliseconds, bool force) {
 
 int WebHost::millisecondsToNextBlink(double milliseconds) const {
     if (!blinks_) return -1;
-    return static_cast<int>(kvplay::millisecondsToNextBlink(static_cast<std::uint64_t>(milliseconds)));
+    return static_cast<int>(pc::millisecondsToNextBlink(static_cast<std::uint64_t>(milliseconds)));
 }
 
 bool WebHost::cursor(int& row, int& column, int& columns, int& first, int& last, std::uint32_t& colour) const {
     const pc::VideoState& state = pc::videoState();
-    if (!cursorShown(state)) return false;
+    if (!pc::cursorShown(state)) return false;
     row = state.cursorRow;
     column = state.cursorColumn;
     columns = state.columns;

@@ -12,6 +12,7 @@
 #include "hosts/window/quiet.h"
 #include "platform/journal.h"
 #include "platform/keyboard.h"
+#include "platform/status.h"
 #include "platform/video.h"
 
 namespace kvplay {
@@ -23,7 +24,8 @@ constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
 // is enough for the course, the rest guard against an input that ignored it.
 constexpr int kCloseKeys = 4;
 
-constexpr std::uint8_t kNoBreakBlank = 0xFF;  // drawn blank, like the space
+constexpr std::uint8_t kNoBreakBlank = 0xFF;         // drawn blank, like the space
+constexpr std::uint64_t kStatusMilliseconds = 1000;  // the live clock moves by the second
 constexpr int kBytesPerPixel = 4;
 
 std::string titleFor(const std::string& base) {
@@ -103,6 +105,7 @@ bool WindowHost::open(std::string& why) {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) size = defaultWindowSize(usable.w, usable.h);
     // Hidden until its first picture is in place: nothing flashes up blank,
     // and a start-up that fails shows nothing at all.
+    shownTitle_ = title_;
     window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     SDL_Surface* surface = window_ != nullptr ? SDL_GetWindowSurface(window_) : nullptr;
@@ -148,6 +151,7 @@ void WindowHost::writeOutput(const char* bytes, std::size_t count) {
 
 void WindowHost::present() {
     pumpEvents();
+    showStatus();
     redraw(true);
 }
 
@@ -158,9 +162,12 @@ void WindowHost::sleep(int hundredths) {
 bool WindowHost::waitForKey() {
     if (window_ == nullptr) return false;
     if (closing_) return queueCloseKey();
+    showStatus();
     redraw(true);
     const unsigned before = keysQueued_;
+    waitingForKey_ = true;
     while (keysQueued_ == before && !closing_) waitForEvents(kNever);
+    waitingForKey_ = false;
     return keysQueued_ != before || queueCloseKey();
 }
 
@@ -170,7 +177,7 @@ void WindowHost::pollInput() { pumpEvents(); }
 // typed meanwhile are queued.
 void WindowHost::tone(int halfPeriod, int cycles) {
     if (closing_) return;
-    const ToneShape shape = toneShape(halfPeriod, cycles);
+    const pc::ToneShape shape = pc::toneShape(halfPeriod, cycles);
     sound_.play(shape, now());
     waitMilliseconds(static_cast<std::uint32_t>(shape.milliseconds));
 }
@@ -220,32 +227,25 @@ void WindowHost::handleKey(const SDL_Event& event) {
 }
 
 void WindowHost::handleText(const char* utf8) {
-    std::uint8_t codes[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    const int count = pcCodesOfText(utf8, codes, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-    for (int i = 0; i < count; ++i) takeKey(KeyBytes{1, {codes[i], 0}});
+    pc::Key keys[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    const int count = pcKeysOfText(utf8, keys, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (int i = 0; i < count; ++i) takeKey(keys[i]);
 }
 
 // Every key passes the Esc-and-digit rule before it is queued.
-void WindowHost::takeKey(const KeyBytes& key) {
-    const bool wasHolding = escape_.holding();
-    KeyBytes out[2];
-    const int count = escape_.take(key, out);
+void WindowHost::takeKey(const pc::Key& key) {
+    pc::Key out[2];
+    const int count = escape_.take(key, static_cast<std::int64_t>(now()), out);
     for (int i = 0; i < count; ++i) queueKey(out[i]);
-    if (escape_.holding() && !wasHolding) escapeDeadline_ = now() + kEscapeHoldMilliseconds;
 }
 
-void WindowHost::expireEscape() {
-    if (escape_.holding() && now() >= escapeDeadline_) queueKey(escape_.expire());
-}
+void WindowHost::expireEscape() { queueKey(escape_.expire(static_cast<std::int64_t>(now()))); }
 
 // After a close nothing typed counts any more: the course is on its way out.
-void WindowHost::queueKey(const KeyBytes& key) {
-    if (closing_ || key.length <= 0) return;
-    if (key.length == 2 && key.bytes[0] == 0) {
-        if (pc::pushExtendedKey(key.bytes[1])) keysQueued_ += 2;
-        return;
-    }
-    if (pc::pushKey(key.bytes[0])) ++keysQueued_;
+void WindowHost::queueKey(const pc::Key& key) {
+    if (closing_) return;
+    std::uint8_t bytes[2];
+    if (pc::pushKey(key)) keysQueued_ += static_cast<unsigned>(key.bytes(bytes));
 }
 
 void WindowHost::pumpEvents() {
@@ -262,9 +262,10 @@ void WindowHost::pumpEvents() {
 std::uint64_t WindowHost::nextWake() const {
     const std::uint64_t t = now();
     std::uint64_t wake = kNever;
-    if (cursorBlinks_ || textBlinks_) wake = t + millisecondsToNextBlink(t);
-    if (escape_.holding()) wake = std::min(wake, escapeDeadline_);
+    if (cursorBlinks_ || textBlinks_) wake = t + pc::millisecondsToNextBlink(t);
+    if (escape_.holding()) wake = std::min(wake, static_cast<std::uint64_t>(escape_.deadline()));
     if (sound_.isOpen()) wake = std::min(wake, sound_.closeDue());
+    if (statusTicking_) wake = std::min(wake, statusDue_);
     return wake;
 }
 
@@ -289,6 +290,7 @@ void WindowHost::waitForEvents(std::uint64_t deadline) {
     }
     expireEscape();
     sound_.settle(now());
+    tickStatus();
     redraw(false);
 }
 
@@ -297,6 +299,27 @@ void WindowHost::waitMilliseconds(std::uint32_t milliseconds) {
     const std::uint64_t deadline = now() + milliseconds;
     redraw(true);
     while (now() < deadline && !closing_) waitForEvents(deadline);
+}
+
+// What stands beside the screen goes in the window's title: the time left of
+// a timed section and what the student must know about the journal.
+void WindowHost::showStatus() {
+    if (window_ == nullptr) return;
+    const pc::StatusView status = pc::statusNow();
+    statusTicking_ = status.ticking;
+    statusDue_ = now() + kStatusMilliseconds;
+    const std::string title = status.line.empty() ? title_ : title_ + " - " + status.line;
+    if (title == shownTitle_) return;
+    shownTitle_ = title;
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+// About once a second while the course waits for a key: the journal keeps the
+// time that passes, and the clock in the title moves on.
+void WindowHost::tickStatus() {
+    if (!statusTicking_ || now() < statusDue_) return;
+    if (waitingForKey_) pc::whileWaiting();
+    showStatus();
 }
 
 // The window goes at once; the course ends as F10 ends it, through its QUIT
@@ -357,15 +380,15 @@ void WindowHost::drawPixels(SDL_Surface* surface, const pc::Span& pixels) {
 void WindowHost::redraw(bool rerender) {
     if (window_ == nullptr || closing_) return;
     const pc::VideoState& state = pc::videoState();
-    const BlinkPhase phase = blinkPhaseAt(now());
+    const pc::BlinkPhase phase = pc::blinkPhaseAt(now());
     pc::Span changed;
     if (rerender || windowStale_ || (textBlinks_ && phase.textVisible != plainTextVisible_)) {
         pc::renderRgb(plain_, phase.textVisible);
         plainTextVisible_ = phase.textVisible;
-        cursorBlinks_ = cursorShown(state);
-        textBlinks_ = textBlinks(state, pc::cgaMemory());
+        cursorBlinks_ = pc::cursorShown(state);
+        textBlinks_ = pc::textBlinks(state, pc::cgaMemory());
         std::memcpy(next_.pixels, plain_.pixels, sizeof next_.pixels);
-        if (phase.cursorVisible) drawCursor(next_, state, pc::cgaMemory());
+        if (phase.cursorVisible) pc::drawCursor(next_, state, pc::cgaMemory());
         changed = pc::changedDots(shown_, next_);
         // Outside the rows that changed the two are the same already.
         const std::size_t rowBytes = pc::RgbImage::kWidth * pc::RgbImage::kChannels;
@@ -374,13 +397,13 @@ void WindowHost::redraw(bool rerender) {
                         static_cast<std::size_t>(changed.y1 - changed.y0) * rowBytes);
     } else if (cursorBlinks_ && phase.cursorVisible != shownPhase_.cursorVisible) {
         // A blink of the cursor: its cell alone, from the picture without it.
-        changed = cursorDots(state);
+        changed = pc::cursorDots(state);
         const int channels = pc::RgbImage::kChannels, rowBytes = pc::RgbImage::kWidth * channels;
         for (int y = changed.y0; y < changed.y1; ++y)
             std::memcpy(shown_.pixels + y * rowBytes + changed.x0 * channels,
                         plain_.pixels + y * rowBytes + changed.x0 * channels,
                         static_cast<std::size_t>(changed.x1 - changed.x0) * channels);
-        if (phase.cursorVisible) drawCursor(shown_, state, pc::cgaMemory());
+        if (phase.cursorVisible) pc::drawCursor(shown_, state, pc::cgaMemory());
     }
     shownPhase_ = phase;
     if (!windowStale_ && changed.empty()) return;

@@ -16,11 +16,11 @@
 
 #include "hosts/host_options.h"
 #include "hosts/window/keys.h"
-#include "platform/scale.h"
-#include "hosts/window/screen.h"
 #include "hosts/window/sound.h"
+#include "platform/blink.h"
 #include "platform/host.h"
 #include "platform/render.h"
+#include "platform/scale.h"
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -57,13 +57,15 @@ class WindowHost final : public pc::Host {
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
     void handleText(const char* utf8);
-    void takeKey(const KeyBytes& key);
-    void queueKey(const KeyBytes& key);
+    void takeKey(const pc::Key& key);
+    void queueKey(const pc::Key& key);
     void pumpEvents();
     void expireEscape();
     void waitForEvents(std::uint64_t deadline);
     void waitMilliseconds(std::uint32_t milliseconds);
     std::uint64_t nextWake() const;
+    void showStatus();
+    void tickStatus();
     void requestClose();
     bool queueCloseKey();
     void toggleFullScreen();
@@ -77,7 +79,11 @@ class WindowHost final : public pc::Host {
     bool screenHoldsText() const;
     void lingerOverMessage();
 
-    std::string title_;
+    std::string title_;       // the course's name
+    std::string shownTitle_;  // with the live clock and the journal's warning
+    bool statusTicking_ = false;
+    std::uint64_t statusDue_ = 0;  // when to look at the status line again while waiting
+    bool waitingForKey_ = false;
     bool verbose_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* staging_ = nullptr;  // for a window whose pixels are not 32-bit RGB
@@ -87,8 +93,7 @@ class WindowHost final : public pc::Host {
     unsigned keysQueued_ = 0;  // bytes queued since the window opened
 
     WindowSound sound_;
-    EscapeDigitKeys escape_;
-    std::uint64_t escapeDeadline_ = 0;
+    pc::EscapeDigits escape_;
 
     bool windowStale_ = true;  // exposed, resized, new: every pixel again
     int surfaceWidth_ = 0, surfaceHeight_ = 0;
@@ -97,7 +102,7 @@ class WindowHost final : public pc::Host {
     bool cursorBlinks_ = false;  // the picture shown has a cursor
     bool textBlinks_ = false;    // ... or blinking characters
     bool plainTextVisible_ = true;
-    BlinkPhase shownPhase_{true, true};
+    pc::BlinkPhase shownPhase_{true, true};
     pc::RgbImage plain_{};  // the screen as rendered, without the cursor
     pc::RgbImage next_{};   // with the cursor at the phase to be shown
     pc::RgbImage shown_{};  // what the window shows

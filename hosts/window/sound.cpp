@@ -76,13 +76,13 @@ bool WindowSound::openOutput() {
     return true;
 }
 
-void WindowSound::play(const ToneShape& tone, std::uint64_t now) {
+void WindowSound::play(const pc::ToneShape& tone, std::uint64_t now) {
     if (tone.milliseconds <= 0 || !openOutput()) return;
     static std::int16_t chunk[kToneChunkSamples];
-    const int total = toneSampleCount(tone, sampleRate_);
+    const int total = pc::toneSampleCount(tone, sampleRate_);
     for (int first = 0; first < total; first += kToneChunkSamples) {
         const int count = std::min(kToneChunkSamples, total - first);
-        squareWave(tone, sampleRate_, first, chunk, count);
+        pc::squareWave(tone, sampleRate_, first, chunk, count);
         SDL_QueueAudio(device_, chunk, static_cast<Uint32>(count * sizeof chunk[0]));
     }
     quietFrom_ = std::max(quietFrom_, now) + static_cast<std::uint64_t>(tone.milliseconds);

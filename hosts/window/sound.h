@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "hosts/window/tone.h"
+#include "platform/tone.h"
 
 namespace kvplay {
 
@@ -28,7 +28,7 @@ class WindowSound {
 
     // Queues the tone, opening the output first when it is closed; silent
     // where there is no device or it cannot be opened. `now` in milliseconds.
-    void play(const ToneShape& tone, std::uint64_t now);
+    void play(const pc::ToneShape& tone, std::uint64_t now);
 
     // Closes the output once the last tone has been over for the linger time.
     // Gives the milliseconds until that is due, or 0 when nothing is open.

@@ -15,11 +15,16 @@
 #include <thread>
 #include <vector>
 
+#include "app/live_clock.h"
+#include "course/course.h"
 #include "hosts/terminal/colours.h"
+#include "hosts/terminal/host.h"
 #include "hosts/terminal/keys.h"
 #include "hosts/terminal/screen.h"
 #include "platform/cp437.h"
+#include "platform/status.h"
 #include "platform/video.h"
+#include "runtime/startup.h"
 #include "support/test_support.h"
 
 namespace kvplay {
@@ -27,13 +32,11 @@ namespace {
 
 // --- keys ----------------------------------------------------------------------
 
-PcKey ch(int code) { return {PcKey::Kind::Character, static_cast<std::uint8_t>(code)}; }
-PcKey ext(int scanCode) { return {PcKey::Kind::Extended, static_cast<std::uint8_t>(scanCode)}; }
-const PcKey kNone{};
+pc::Key ext(int scanCode) { return pc::Key::extended(static_cast<std::uint8_t>(scanCode)); }
 
-std::string describe(PcKey key) {
-    if (key.kind == PcKey::Kind::None) return "none";
-    return (key.kind == PcKey::Kind::Extended ? "0," : "") + std::to_string(key.code);
+std::string describe(pc::Key key) {
+    if (key.none()) return "none";
+    return (key.kind == pc::Key::Kind::Extended ? "0," : "") + std::to_string(key.code);
 }
 
 // Every event the decoder makes of `bytes`, the wait for more over at the end.
@@ -163,6 +166,54 @@ TEST(TerminalKeys, TerminalBytesBecomePcKeys) {
     for (const DecodeCase& c : cases) EXPECT_EQ(decodeAll(c.bytes), c.events) << c.name;
 }
 
+// Real terminals' answers, with as many parameters as they give: each is
+// understood or dropped whole, and nothing of it is ever typed into the course
+// (a tail of "2;28c" at the main menu would be a choice).
+TEST(TerminalKeys, AnswersOfRealTerminalsAreTakenOrDroppedWhole) {
+    const DecodeCase cases[] = {
+        {"xterm as a VT340: sixel among ten", "\x1b[?63;1;2;4;6;9;15;16;22;28c", "[DA sixel]|"},
+        {"xterm as itself: twelve, no sixel", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", "[DA]|"},
+        {"a terminal with sixel last", "\x1b[?62;1;2;6;9;15;16;17;18;21;22;28;4c", "[DA sixel]|"},
+        {"mlterm", "\x1b[?63;1;2;3;4;7;29c", "[DA sixel]|"},
+        {"foot", "\x1b[?62;4;22c", "[DA sixel]|"},
+        {"VTE: class 65, no sixel", "\x1b[?65;1;9c", "[DA]|"},
+        {"an empty feature", "\x1b[?62;c", "[DA]|"},
+        {"the class alone is 4: no feature", "\x1b[?4c", "[DA]|"},
+        {"forty parameters", "\x1b[?1" + std::string(80, ';') + "4c", "[DA sixel]|"},
+        {"secondary attributes: dropped", "\x1b[>41;380;0c", "|"},
+        {"tertiary attributes: dropped", "\x1bP!|00000000\x1b\\", "|"},
+        {"a mode report: dropped", "\x1b[?2026;2$y", "|"},
+        {"the window's size in pixels: dropped", "\x1b[4;600;800t", "|"},
+        {"the cells' size from a VT340", "\x1b[6;20;10t", "[cell 10x20]|"},
+        {"a colour answer (OSC): dropped", "\x1b]11;rgb:0000/0000/0000\x1b\\", "|"},
+        {"a capability answer (DCS): dropped", "\x1bP1+r544e=787465726d\x1b\\", "|"},
+        {"a keyboard protocol key: dropped", "\x1b[97;5:1u", "|"},
+        {"the VT340 answer among keys", "2\x1b[?63;1;2;4;6;9;15;16;22;28c\r", "[50][DA sixel][13]|"},
+        {"a cut answer waits for its end", "\x1b[?63;1;2;4;6", "|[27][91][63][54][51][59][49][59][50][59][52][59][54]"},
+        {"a function key with many parameters", "\x1b[21;1;1;1;1;1;1;1;1;1~", "[0,68]|"},
+    };
+    for (const DecodeCase& c : cases) EXPECT_EQ(decodeAll(c.bytes), c.events) << c.name;
+}
+
+// An answer longer than the decoder holds, read as a terminal sends it, a
+// piece at a time: none of it is typed.
+TEST(TerminalKeys, AnswersLongerThanTheBufferAreDroppedWhole) {
+    for (const std::string& answer :
+         {"\x1b[?1" + std::string(1500, ';') + "4c", "\x1b]11;" + std::string(1500, 'x') + "\x1b\\"}) {
+        const std::string bytes = "a" + answer + "z";
+        KeyDecoder decoder;
+        std::string events;
+        for (std::size_t at = 0; at <= bytes.size(); at += 256) {
+            const std::string piece = bytes.substr(at, 256);
+            decoder.feed(piece.data(), piece.size());
+            const bool last = at + 256 > bytes.size();
+            for (TerminalEvent event; (event = decoder.next(last)).kind != TerminalEvent::Kind::None;)
+                events += "[" + describe(event.key) + "]";
+        }
+        EXPECT_EQ(events, "[97][122]") << answer.substr(0, 3);
+    }
+}
+
 TEST(TerminalKeys, BytesArrivingApartStillMakeOneKey) {
     KeyDecoder decoder;
     EXPECT_EQ(decodeAll("", decoder), "|");
@@ -188,53 +239,6 @@ TEST(TerminalKeys, TerminfoSequencesComeFirst) {
     EXPECT_EQ(decodeAll("\x1b[25~", decoder), "[0,62]|");
     EXPECT_EQ(decodeAll("\x1b[21~", decoder), "[0,68]|");
     EXPECT_EQ(decodeAll("q", decoder), "[113]|");
-}
-
-struct EscapeCase {
-    const char* name;
-    std::vector<PcKey> typed;
-    bool thenExpire;
-    std::vector<PcKey> handedOn;
-};
-
-std::vector<PcKey> runEscape(const EscapeCase& c) {
-    EscapeDigits escape;
-    std::vector<PcKey> out;
-    for (PcKey key : c.typed) {
-        PcKey keys[2];
-        const int count = escape.take(key, keys);
-        out.insert(out.end(), keys, keys + count);
-    }
-    if (c.thenExpire) {
-        const PcKey held = escape.expire();
-        if (held.kind != PcKey::Kind::None) out.push_back(held);
-    }
-    return out;
-}
-
-std::string describe(const std::vector<PcKey>& keys) {
-    std::string text;
-    for (PcKey key : keys) text += "[" + describe(key) + "]";
-    return text;
-}
-
-TEST(TerminalKeys, EscapeThenDigitIsAFunctionKey) {
-    const EscapeCase cases[] = {
-        {"Esc 0 is F10", {ch(27), ch('0')}, false, {ext(68)}},
-        {"Esc 1 is F1", {ch(27), ch('1')}, false, {ext(59)}},
-        {"Esc 4 is F4", {ch(27), ch('4')}, false, {ext(62)}},
-        {"Esc 9 is F9", {ch(27), ch('9')}, false, {ext(67)}},
-        {"a digit alone is a digit", {ch('7')}, false, {ch('7')}},
-        {"Esc Esc is one Esc at once", {ch(27), ch(27)}, false, {ch(27)}},
-        {"Esc then a letter: both", {ch(27), ch('x')}, false, {ch(27), ch('x')}},
-        {"Esc then a function key: both", {ch(27), ext(60)}, false, {ch(27), ext(60)}},
-        {"an unknown key does not end the wait", {ch(27), kNone, ch('2')}, false, {ext(60)}},
-        {"Esc alone is held", {ch(27)}, false, {}},
-        {"Esc alone, the wait over", {ch(27)}, true, {ch(27)}},
-        {"nothing held, nothing to expire", {ch('a')}, true, {ch('a')}},
-        {"after Esc 0 a digit is a digit", {ch(27), ch('0'), ch('0')}, false, {ext(68), ch('0')}},
-    };
-    for (const EscapeCase& c : cases) EXPECT_EQ(describe(runEscape(c)), describe(c.handedOn)) << c.name;
 }
 
 // --- colours -------------------------------------------------------------------
@@ -526,7 +530,8 @@ class TmuxSession {
         bool outputToFile = false;  // kvplay's standard output into the file "stdout"
         std::string environment;    // more VAR=value words for kvplay
         bool withSectionMenu = true;
-        std::string base;  // the course to play, instead of the small one
+        std::string base;    // the course to play, instead of the small one
+        std::string player;  // the program to start instead of kvplay, with its arguments
     };
 
     explicit TmuxSession(const Start& start) : directory_(kvtest::makeTempDirectory()) {
@@ -542,8 +547,9 @@ class TmuxSession {
                               "/stty.before\n"
                               "sh -c 'echo $$ > " +
                               d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 TERM=" + terminalType() + " " +
-                              start.environment + " " + KV_PLAYER + " " + start.options + " " + base + " 2> " + d +
-                              "/stderr " + start.input + (start.outputToFile ? " > " + d + "/stdout" : "") +
+                              start.environment + " " + (start.player.empty() ? std::string(KV_PLAYER) : start.player) +
+                              " " + start.options + " " + base + " 2> " + d + "/stderr " + start.input +
+                              (start.outputToFile ? " > " + d + "/stdout" : "") +
                               "'\n"
                               "echo $? > " +
                               d + "/status.part && mv " + d + "/status.part " + d +
@@ -729,6 +735,88 @@ TEST_F(TerminalRun, SignalsGiveTheTerminalBackAndEndTheRunBySignal) {
             expectGivenBack(session);
         }
     }
+}
+
+// Any signal that ends the run gives the terminal back first, not only the
+// usual three.
+TEST_F(TerminalRun, EverySignalThatEndsTheRunGivesTheTerminalBack) {
+    const struct {
+        const char* name;
+        const char* status;
+    } signals[] = {{"USR1", "138"}, {"ALRM", "142"}, {"QUIT", "131"}};
+    for (const auto& signal : signals) {
+        SCOPED_TRACE(signal.name);
+        TmuxSession session({});
+        ASSERT_TRUE(session.waitForText(8, 5, "Your choice:")) << session.screen();
+        ASSERT_TRUE(succeeds(std::string("kill -") + signal.name + " " + session.file("pid")));
+        ASSERT_TRUE(session.waitForEnd()) << session.screen();
+        EXPECT_EQ(session.status(), signal.status);
+        expectGivenBack(session);
+    }
+}
+
+// Ctrl-\ would send the quit signal: it ends nothing, types nothing, and the
+// run goes on to its own end.
+TEST_F(TerminalRun, CtrlBackslashNeitherEndsTheRunNorTypes) {
+    TmuxSession session({});
+    ASSERT_TRUE(session.waitForText(8, 5, "Your choice:")) << session.screen();
+    session.keys("'C-\\' 'C-\\' 1");
+    ASSERT_TRUE(session.waitForText(23, 0, "1")) << session.screen();
+    EXPECT_FALSE(session.ended()) << session.screen();
+    EXPECT_EQ(session.row(23), "1");  // the answer's line holds the digit alone
+    session.keys("F10");
+    ASSERT_TRUE(session.waitForEnd()) << session.screen();
+    EXPECT_EQ(session.status(), "0");
+    expectGivenBack(session);
+}
+
+// The player as kvplay is with the live clock installed, started by the test
+// below in a terminal of its own: this test program plays the course in its
+// terminal host. Not run by itself.
+TEST(TerminalStatusPlayer, DISABLED_PlaysTheCourseWithTheLiveClock) {
+    const char* base = std::getenv("KV_TEST_COURSE");
+    ASSERT_NE(base, nullptr);
+    kvtest::freshRunTime();
+    pc::useHostClock();
+    Options options;
+    TerminalHost host(options);
+    std::string why;
+    ASSERT_TRUE(host.open(why)) << why;
+    pc::setHost(host);
+    kvplay::installLiveClock();
+    if (std::getenv("KV_TEST_WARNING") != nullptr) pc::setJournalWarning("The journal stopped writing");
+    kv::startUp(base, course::courseMain);
+}
+
+// Beside the screen, never on it: in a terminal taller than 25 rows the row
+// below the screen shows the time left of a timed section, moving by itself
+// while the course waits, and the journal's warning; in one of 25 rows there
+// is no such row and the screen is the course's alone.
+TEST_F(TerminalRun, TheRowBelowTheScreenShowsTheLiveClockAndTheJournalsWarning) {
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    TmuxSession::Start start;
+    start.height = 28;
+    start.player =
+        std::string(self) +
+        " --gtest_also_run_disabled_tests --gtest_filter=TerminalStatusPlayer.DISABLED_PlaysTheCourseWithTheLiveClock";
+    const std::string course = kvtest::makeTempDirectory();
+    start.environment = "KV_TEST_COURSE=" + writeCourse(course) + " KV_TEST_WARNING=1";
+    start.base = " ";
+    TmuxSession session(start);
+    // The screen stands in rows 1 to 25, the status below it.
+    ASSERT_TRUE(session.waitForText(9, 5, "Your choice:")) << session.screen();
+    EXPECT_EQ(TmuxSession::from(session.row(26), 0), "The journal stopped writing");
+    session.keys("2 Enter");
+    ASSERT_TRUE(session.waitForText(24, 40, "WHEN YOU ARE DONE, PRESS F4.")) << session.screen();
+    ASSERT_TRUE(session.waitForText(26, 0, "Section I \u00b7 29:5")) << session.screen();
+    const std::string first = session.row(26);
+    EXPECT_NE(first.find(" left  \u00b7  The journal stopped writing"), std::string::npos) << first;
+    // No key: the clock moves on by itself.
+    EXPECT_TRUE(session.waitFor([&] { return session.row(26) != first; })) << first;
+    session.keys("F10");
+    ASSERT_TRUE(session.waitForEnd()) << session.screen();
+    expectGivenBack(session);
 }
 
 TEST_F(TerminalRun, EndOfInputSaysSoAndEndsWithStatusThree) {

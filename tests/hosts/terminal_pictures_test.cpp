@@ -111,28 +111,100 @@ TEST(TerminalPictures, SixelPaintsEveryPixelOfTheScaledRows) {
     pc::writeDot(8, 639, 1);                               // the top right dot of row 1
     static pc::RgbImage image;
     pc::renderRgb(image);
+    // 10 x 24 cells make 800 x 600 for 80 x 25: 4:3 exactly, a dot 1.25 x 3 pixels.
+    const SixelLayout layout = sixelLayout(10, 24);
+    EXPECT_EQ(layout.x, 0);
+    EXPECT_EQ(layout.pictureWidth, 800);
     std::string out;
-    appendSixel(out, image, 1, 2, 10, 20);  // rows 1 and 2 at 10 x 20 pixels a cell
+    appendSixel(out, image, layout, 1, 2);  // cell rows 1 and 2
     ASSERT_EQ(out.rfind("\x1bP", 0), 0u);
     ASSERT_EQ(out.substr(out.size() - 2), "\x1b\\");
     const Decoded d = decodeSixel(out);
     ASSERT_EQ(d.width, 800);
-    ASSERT_EQ(d.height, 40);
+    ASSERT_EQ(d.height, 48);
     int unpainted = 0;
     for (int p : d.pixels) unpainted += p < 0;
     EXPECT_EQ(unpainted, 0);
-    EXPECT_EQ(d.at(0, 799), 14);  // the dot: yellow
-    EXPECT_EQ(d.at(0, 797), 0);   // 800 / 640 pixels a dot
+    EXPECT_EQ(d.at(0, 799), 14);  // the dot: yellow, 3 pixels high
+    EXPECT_EQ(d.at(2, 799), 14);
     EXPECT_EQ(d.at(3, 799), 0);
-    EXPECT_EQ(d.at(0, 0), 0);
+    EXPECT_EQ(d.at(0, 798), 0);
     for (int x : {0, 400, 799}) {
-        // The line: dot row 1 of row 2 is pixels 2.5 to 5 of its 20.
-        EXPECT_EQ(d.at(20 + 2, x), 0) << x;
-        EXPECT_EQ(d.at(20 + 3, x), 14) << x;
-        EXPECT_EQ(d.at(20 + 4, x), 14) << x;
-        EXPECT_EQ(d.at(20 + 5, x), 0) << x;
+        // The line: dot row 1 of row 2, pixels 3 to 5 of the second cell row.
+        EXPECT_EQ(d.at(24 + 2, x), 0) << x;
+        EXPECT_EQ(d.at(24 + 3, x), 14) << x;
+        EXPECT_EQ(d.at(24 + 5, x), 14) << x;
+        EXPECT_EQ(d.at(24 + 6, x), 0) << x;
     }
     EXPECT_LT(out.size(), 4000u);  // runs are counted, not spelled out
+}
+
+// Whatever the cells' shape, the picture is the PC screen's 4:3, centred in
+// the 80 x 25 cells with black bars: a circle stays a circle.
+TEST(TerminalPictures, SixelPicturesKeepTheScreensShapeWhateverTheCells) {
+    struct Case {
+        int cellWidth, cellHeight;
+        int x, y, width, height;
+    };
+    const Case cases[] = {
+        {10, 20, 67, 0, 666, 500},  // the usual cells: bars at the sides
+        {8, 16, 53, 0, 533, 400},  {9, 18, 60, 0, 600, 450}, {10, 24, 0, 0, 800, 600},  // 4:3 exactly
+        {10, 30, 0, 75, 800, 600},  // tall cells: bars above and below
+    };
+    kvtest::freshRunTime();
+    pc::setVideoMode(6);
+    pc::setBackgroundColour(15);  // every dot lit, in white: the picture, as against the bars
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 640; ++x) pc::writeDot(y, x, 1);
+    static pc::RgbImage image;
+    pc::renderRgb(image);
+    for (const Case& c : cases) {
+        const SixelLayout layout = sixelLayout(c.cellWidth, c.cellHeight);
+        EXPECT_EQ(layout.x, c.x) << c.cellWidth << "x" << c.cellHeight;
+        EXPECT_EQ(layout.y, c.y) << c.cellWidth << "x" << c.cellHeight;
+        EXPECT_EQ(layout.pictureWidth, c.width) << c.cellWidth << "x" << c.cellHeight;
+        EXPECT_EQ(layout.pictureHeight, c.height) << c.cellWidth << "x" << c.cellHeight;
+        EXPECT_NEAR(static_cast<double>(layout.pictureWidth) / layout.pictureHeight, 4.0 / 3.0, 0.01);
+        std::string out;
+        appendSixel(out, image, layout, 0, 25);
+        const Decoded d = decodeSixel(out);
+        ASSERT_EQ(d.width, 80 * c.cellWidth);
+        ASSERT_EQ(d.height, 25 * c.cellHeight);
+        // White exactly over the picture's place, black in the bars.
+        int white = 0, minX = d.width, maxX = -1, minY = d.height, maxY = -1;
+        for (int y = 0; y < d.height; ++y)
+            for (int x = 0; x < d.width; ++x) {
+                ASSERT_GE(d.at(y, x), 0);
+                if (d.at(y, x) != 15) continue;
+                ++white;
+                minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        EXPECT_EQ(white, c.width * c.height) << c.cellWidth << "x" << c.cellHeight;
+        EXPECT_EQ(minX, c.x);
+        EXPECT_EQ(maxX, c.x + c.width - 1);
+        EXPECT_EQ(minY, c.y);
+        EXPECT_EQ(maxY, c.y + c.height - 1);
+    }
+}
+
+// A change to some rows of the screen is sent as the cell rows that show them.
+TEST(TerminalPictures, AChangedRowIsSentAsTheCellRowsThatShowIt) {
+    struct Case {
+        int cellWidth, cellHeight, firstRow, lastRow;
+        int firstCell, cells;
+    };
+    const Case cases[] = {
+        {10, 20, 0, 0, 0, 1},    {10, 20, 24, 24, 24, 1},
+        {10, 20, 3, 5, 3, 3},    {10, 30, 0, 0, 2, 2},  // below the bar of 75 pixels: from the middle of cell row 2
+        {10, 30, 24, 24, 21, 2},                        // the picture ends in the middle of cell row 22
+        {8, 16, 12, 12, 12, 1},
+    };
+    for (const Case& c : cases) {
+        int firstCell = -1, cells = -1;
+        cellRowsShowing(sixelLayout(c.cellWidth, c.cellHeight), c.firstRow, c.lastRow, firstCell, cells);
+        EXPECT_EQ(firstCell, c.firstCell) << c.cellWidth << "x" << c.cellHeight << " rows " << c.firstRow;
+        EXPECT_EQ(cells, c.cells) << c.cellWidth << "x" << c.cellHeight << " rows " << c.firstRow;
+    }
 }
 
 // --- kvplay on a terminal of our own --------------------------------------------------
@@ -264,6 +336,9 @@ TEST(TerminalPictures, AnswerSheetIsAPictureWhereTheTerminalSaysItDrawsThem) {
         const char* expected;  // the picture's start, or nullptr for Braille
     } cases[] = {
         {"sixel in the attributes", {"\x1b[?62;4;22c", "\x1b[6;20;10t", ""}, kSixelStart},
+        // Ten parameters: the answer is understood, and nothing of it reaches
+        // the main menu, where "2 ENTER" must still start the test.
+        {"xterm as a VT340", {"\x1b[?63;1;2;4;6;9;15;16;22;28c", "\x1b[6;20;10t", ""}, kSixelStart},
         {"no sixel in the attributes", {"\x1b[?62;22c", "\x1b[6;20;10t", ""}, nullptr},
         {"sixel, but no cell size", {"\x1b[?62;4;22c", "", ""}, nullptr},
         {"the picture protocol",

@@ -93,14 +93,17 @@ TEST(WindowHost, NotBuilt) { GTEST_SKIP() << "the window host is not part of thi
 #define KV_TEST_HAVE_XLIB 1
 #endif
 
+#include "app/live_clock.h"
+#include "course/course.h"
 #include "engine/settings.h"
+#include "hosts/window/host.h"
 #include "hosts/window/keys.h"
-#include "platform/scale.h"
-#include "hosts/window/screen.h"
-#include "hosts/window/tone.h"
 #include "platform/render.h"
+#include "platform/scale.h"
+#include "platform/status.h"
 #include "platform/video.h"
 #include "runtime/commands.h"
+#include "runtime/startup.h"
 #include "support/test_support.h"
 
 extern char** environ;
@@ -111,7 +114,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // ---- keys -------------------------------------------------------------------
 
-Bytes bytesOf(const kvplay::KeyBytes& key) { return Bytes(key.bytes, key.bytes + key.length); }
+Bytes bytesOf(const pc::Key& key) {
+    std::uint8_t bytes[2];
+    return Bytes(bytes, bytes + key.bytes(bytes));
+}
 
 TEST(WindowKeys, KeysThatTypeNoTextGiveThePcBytes) {
     struct Case {
@@ -187,56 +193,17 @@ TEST(WindowKeys, TypedTextPassesOnlyAscii) {
         {"\xE9t\xC3\xA9", {116}},  // broken sequences
     };
     for (const Case& c : cases) {
-        std::uint8_t out[32];
-        const int count = kvplay::pcCodesOfText(c.utf8, out, sizeof out);
-        EXPECT_EQ(Bytes(out, out + count), c.expected) << c.utf8;
-    }
-    std::uint8_t two[2];
-    EXPECT_EQ(kvplay::pcCodesOfText("abc", two, 2), 2);
-}
-
-kvplay::KeyBytes ch(std::uint8_t code) { return {1, {code, 0}}; }
-kvplay::KeyBytes ext(std::uint8_t scanCode) { return {2, {0, scanCode}}; }
-const kvplay::KeyBytes kNoKey{};
-
-// The same rule as the terminal's: Esc and a digit is a function key.
-TEST(WindowKeys, EscapeThenDigitIsAFunctionKey) {
-    struct Case {
-        const char* name;
-        std::vector<kvplay::KeyBytes> typed;
-        bool thenExpire;
-        Bytes handedOn;
-    };
-    const Case cases[] = {
-        {"Esc 0 is F10", {ch(27), ch('0')}, false, {0, 68}},
-        {"Esc 1 is F1", {ch(27), ch('1')}, false, {0, 59}},
-        {"Esc 4 is F4", {ch(27), ch('4')}, false, {0, 62}},
-        {"Esc 9 is F9", {ch(27), ch('9')}, false, {0, 67}},
-        {"a digit alone is a digit", {ch('7')}, false, {'7'}},
-        {"Esc Esc is one Esc at once", {ch(27), ch(27)}, false, {27}},
-        {"Esc then a letter: both", {ch(27), ch('x')}, false, {27, 'x'}},
-        {"Esc then a function key: both", {ch(27), ext(60)}, false, {27, 0, 60}},
-        {"Esc then Enter: both", {ch(27), ch(13)}, false, {27, 13}},
-        {"a key of no text does not end the wait", {ch(27), kNoKey, ch('2')}, false, {0, 60}},
-        {"Esc alone is held", {ch(27)}, false, {}},
-        {"Esc alone, the wait over", {ch(27)}, true, {27}},
-        {"nothing held, nothing to expire", {ch('a')}, true, {'a'}},
-        {"after Esc 0 a digit is a digit", {ch(27), ch('0'), ch('0')}, false, {0, 68, '0'}},
-    };
-    for (const Case& c : cases) {
-        kvplay::EscapeDigitKeys escape;
+        pc::Key keys[32];
+        const int count = kvplay::pcKeysOfText(c.utf8, keys, 32);
         Bytes out;
-        for (const kvplay::KeyBytes& key : c.typed) {
-            kvplay::KeyBytes keys[2];
-            const int count = escape.take(key, keys);
-            for (int i = 0; i < count; ++i) out.insert(out.end(), keys[i].bytes, keys[i].bytes + keys[i].length);
+        for (int i = 0; i < count; ++i) {
+            const Bytes bytes = bytesOf(keys[i]);
+            out.insert(out.end(), bytes.begin(), bytes.end());
         }
-        if (c.thenExpire) {
-            const kvplay::KeyBytes held = escape.expire();
-            out.insert(out.end(), held.bytes, held.bytes + held.length);
-        }
-        EXPECT_EQ(out, c.handedOn) << c.name;
+        EXPECT_EQ(out, c.expected) << c.utf8;
     }
+    pc::Key two[2];
+    EXPECT_EQ(kvplay::pcKeysOfText("abc", two, 2), 2);
 }
 
 // ---- scaling ------------------------------------------------------------------
@@ -316,125 +283,6 @@ TEST(WindowScale, ThePictureIsDrawnWithTheMixAtTheEdges) {
         column.push_back(static_cast<int>(target[static_cast<std::size_t>(y) * 640 + 300] & 0xFF));
     EXPECT_EQ(column, (std::vector<int>{0, 0, 200, 200, 80, 0}));
     EXPECT_EQ(target[24 * 640 + 300], 0xFFC8C8C8u);  // red, green, blue and the fixed byte
-}
-
-// ---- blink and cursor ---------------------------------------------------------
-
-TEST(WindowScreen, CursorAndBlinkingTextBlinkAtTheAdaptersRates) {
-    struct Case {
-        std::uint64_t milliseconds;
-        kvplay::BlinkPhase phase;
-    };
-    // The cursor changes every 133.5 ms, blinking text every 267 ms.
-    const Case cases[] = {{0, {true, true}},     {100, {true, true}}, {200, {true, false}}, {300, {false, true}},
-                          {450, {false, false}}, {600, {true, true}}, {700, {true, false}}};
-    for (const Case& c : cases) EXPECT_EQ(kvplay::blinkPhaseAt(c.milliseconds), c.phase) << c.milliseconds;
-    EXPECT_EQ(kvplay::millisecondsToNextBlink(0), 134u);
-    EXPECT_EQ(kvplay::millisecondsToNextBlink(133), 1u);
-    EXPECT_EQ(kvplay::millisecondsToNextBlink(200), 68u);
-}
-
-// The dot rows of the image that drawCursor changed.
-std::vector<int> cursorRows(int mode, int first, int last, int& left, int& right, std::uint32_t& colour) {
-    pc::setVideoMode(mode);
-    pc::setCursorPosition(23, 5);
-    pc::setCursorShape(first, last);
-    pc::writeCharacter('X', 0x1E, 1);  // yellow on blue
-    static pc::RgbImage plain, drawn;
-    pc::renderRgb(plain);
-    drawn = plain;
-    kvplay::drawCursor(drawn, pc::videoState(), pc::cgaMemory());
-    std::vector<int> rows;
-    left = pc::RgbImage::kWidth, right = -1;
-    for (int y = 0; y < pc::RgbImage::kHeight; ++y) {
-        bool changed = false;
-        for (int x = 0; x < pc::RgbImage::kWidth; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * pc::RgbImage::kWidth + x) * 3;
-            if (std::memcmp(plain.pixels + at, drawn.pixels + at, 3) == 0) continue;
-            changed = true;
-            left = std::min(left, x), right = std::max(right, x);
-            colour =
-                static_cast<std::uint32_t>(drawn.pixels[at] << 16 | drawn.pixels[at + 1] << 8 | drawn.pixels[at + 2]);
-        }
-        if (changed) rows.push_back(y);
-    }
-    return rows;
-}
-
-TEST(WindowScreen, TheCursorCoversItsScanLinesOfTheCellInTheForegroundColour) {
-    struct Case {
-        int mode, first, last;
-        std::vector<int> lines;  // of the cell, in the order of the rows
-        int left, right;
-    };
-    const int top = 23 * 8;
-    const Case cases[] = {
-        {3, 7, 7, {7}, 40, 47},
-        {3, 6, 7, {6, 7}, 40, 47},
-        {3, 0, 7, {0, 1, 2, 3, 4, 5, 6, 7}, 40, 47},
-        {3, 6, 1, {0, 1, 6, 7}, 40, 47},  // first after last wraps round the cell
-        {1, 7, 7, {7}, 80, 95},           // 40 columns: cells twice as wide
-        {3, 0x20 | 6, 7, {}, 0, 0},       // hidden
-        {3, 9, 12, {}, 0, 0},             // below the cell
-        {6, 7, 7, {}, 0, 0},              // the graphics modes show no cursor
-    };
-    for (const Case& c : cases) {
-        int left = 0, right = 0;
-        std::uint32_t colour = 0;
-        const std::vector<int> rows = cursorRows(c.mode, c.first, c.last, left, right, colour);
-        std::vector<int> expected;
-        for (int line : c.lines) expected.push_back(top + line);
-        EXPECT_EQ(rows, expected) << "mode " << c.mode << " shape " << c.first << ".." << c.last;
-        if (!expected.empty()) {
-            EXPECT_EQ(left, c.left);
-            EXPECT_EQ(right, c.right);
-            EXPECT_EQ(colour, pc::cgaColour(0x0E));
-        }
-    }
-}
-
-TEST(WindowScreen, OnlyAShownCursorOrBlinkingTextMakesTheScreenBlink) {
-    pc::setVideoMode(3);
-    pc::setCursorShape(0x20, 0);
-    EXPECT_FALSE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
-    pc::setCursorPosition(10, 10);
-    pc::writeCharacter('B', 0x87, 1);
-    EXPECT_TRUE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
-    pc::setVideoMode(3);
-    pc::setCursorShape(7, 7);
-    EXPECT_TRUE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
-    pc::setVideoMode(6);
-    EXPECT_FALSE(kvplay::screenBlinks(pc::videoState(), pc::cgaMemory()));
-}
-
-// ---- tones --------------------------------------------------------------------
-
-TEST(WindowTone, TheBeepIsAShortMidToneAndTheClickATick) {
-    const kvplay::ToneShape beep = kvplay::toneShape(50, 1000), click = kvplay::toneShape(1350, 5);
-    EXPECT_GE(beep.hertz, 800);
-    EXPECT_LE(beep.hertz, 900);
-    EXPECT_GE(beep.milliseconds, 100);
-    EXPECT_LE(beep.milliseconds, 250);
-    EXPECT_GE(click.milliseconds, 1);
-    EXPECT_LE(click.milliseconds, 30);
-    EXPECT_LT(click.hertz, beep.hertz);  // a longer half-period is a lower pitch
-}
-
-TEST(WindowTone, ExtremeLoopCountsStayWithinHearingAndTwoSeconds) {
-    EXPECT_LE(kvplay::toneShape(1, 1).hertz, 10'000);
-    EXPECT_GE(kvplay::toneShape(32767, 1).hertz, 20);
-    EXPECT_EQ(kvplay::toneShape(32767, 32767).milliseconds, 2'000);
-    EXPECT_EQ(kvplay::toneShape(50, 0).milliseconds, 0);
-    EXPECT_EQ(kvplay::toneShape(0, 1000).milliseconds, kvplay::toneShape(1, 1000).milliseconds);
-}
-
-TEST(WindowTone, EachCycleIsAHalfOffThenAHalfOn) {
-    const kvplay::ToneShape tone{1000, 2};
-    EXPECT_EQ(kvplay::toneSampleCount(tone, 8000), 16);
-    std::int16_t wave[12];
-    kvplay::squareWave(tone, 8000, 4, wave, 12);  // from the middle of the first cycle
-    for (int i = 0; i < 12; ++i) EXPECT_EQ(wave[i] > 0, (4 + i) % 8 >= 4) << i;
-    EXPECT_EQ(wave[0], -wave[4]);
 }
 
 // ---- the player in a window ---------------------------------------------------
@@ -1207,6 +1055,75 @@ TEST_F(WindowRun, EscapeAndADigitAreTheFunctionKeys) {
         EXPECT_EQ(exitStatus(), c.status) << c.name;
         window_.clear();
     }
+}
+
+// The player as kvplay is with the live clock installed, started by the test
+// below: this test program plays the course in its window host. Not run by
+// itself.
+TEST(WindowStatusPlayer, DISABLED_PlaysTheCourseWithTheLiveClock) {
+    const char* base = std::getenv("KV_TEST_COURSE");
+    ASSERT_NE(base, nullptr);
+    kvtest::freshRunTime();
+    pc::useHostClock();
+    kvplay::Options options;
+    options.base = base;
+    kvplay::WindowHost host(options);
+    std::string why;
+    ASSERT_TRUE(host.open(why)) << why;
+    pc::setHost(host);
+    kvplay::installLiveClock();
+    pc::setJournalWarning("The journal stopped writing");
+    kv::startUp(base, course::courseMain);
+}
+
+// The window's title carries what stands beside the screen: the journal's
+// warning at once, and the time left of a timed section, moving by itself
+// while the course waits.
+TEST_F(WindowRun, TheTitleShowsTheLiveClockAndTheJournalsWarning) {
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    const int err = openForWriting(dir_ + "/stderr");
+    player_ = spawn(
+        {self, "--gtest_also_run_disabled_tests",
+         "--gtest_filter=WindowStatusPlayer.DISABLED_PlaysTheCourseWithTheLiveClock"},
+        -1, openForWriting(dir_ + "/stdout"), err,
+        {"DISPLAY=" + displayName_, "SDL_AUDIODRIVER=dummy", "LSAN_OPTIONS=detect_leaks=0", "KV_TEST_COURSE=" + base_});
+    ::close(err);
+    ASSERT_GT(player_, 0);
+    const std::string name = std::filesystem::path(base_).filename().string();
+    const auto title = [&] {
+        const std::string text = capture(x("xdotool getwindowname " + window_ + " 2>/dev/null"));
+        return text.substr(0, text.find('\n'));
+    };
+    const auto waitForTitle = [&](const std::function<bool(const std::string&)>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done(title())) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
+        const std::string found =
+            capture(x("xdotool search --onlyvisible --name '^kvplay - " + name + "' 2>/dev/null"));
+        window_ = found.substr(0, found.find('\n'));
+        if (window_.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(window_.empty()) << kvtest::readFileText(dir_ + "/stderr");
+    EXPECT_TRUE(waitForTitle([&](const std::string& t) {
+        return t == "kvplay - " + name + " - The journal stopped writing";
+    })) << title();
+    keys("2 Return");
+    const std::string prefix = "kvplay - " + name + " - Section I \u00b7 29:5";
+    std::string first;
+    ASSERT_TRUE(waitForTitle([&](const std::string& t) { return t.rfind(prefix, 0) == 0; })) << title();
+    first = title();
+    EXPECT_NE(first.find(" left  \u00b7  The journal stopped writing"), std::string::npos) << first;
+    // No key: the clock moves on by itself.
+    EXPECT_TRUE(waitForTitle([&](const std::string& t) { return t != first && t.rfind(prefix, 0) == 0; })) << first;
+    keys("F10");
+    EXPECT_EQ(exitStatus(), kStatusF10);
 }
 
 // Characters beyond ASCII reached the run-time as bytes of 128 and more, which

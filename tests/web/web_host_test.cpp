@@ -44,15 +44,14 @@ TEST(WebKeys, DomKeysGiveThePcsCodes) {
         {"ArrowRight", 0, {0, 77}},
         {"PageDown", 0, {0, 81}},
         {"Delete", 0, {0, 83}},
-        {"\xC3\xA9", 0, {130}},  // é
-        {"\xC2\xBD", 0, {171}},  // ½
         {"c", kWebCtrl, {3}},
         {"Z", kWebCtrl | kWebShift, {26}},
         {"@", kWebCtrl | kWebAlt, {'@'}},  // AltGr
     };
     for (const KeyCase& c : cases) {
-        const kvplay::WebKey key = kvplay::pcKeyOfDomKey(c.key, c.modifiers);
-        std::vector<int> bytes(key.bytes, key.bytes + key.length);
+        std::uint8_t out[2];
+        const int length = kvplay::pcKeyOfDomKey(c.key, c.modifiers).bytes(out);
+        std::vector<int> bytes(out, out + length);
         EXPECT_EQ(bytes, c.bytes) << "key " << c.key << " modifiers " << c.modifiers;
     }
 }
@@ -66,11 +65,14 @@ TEST(WebKeys, KeysThePcLacksStayTheBrowsers) {
         {"+", kWebCtrl, {}},      // the browser's zoom
         {"r", kWebAlt, {}},       // the browser's menus
         {"\xE2\x82\xAC", 0, {}},  // € has no code of the PC's
+        {"\xC3\xA9", 0, {}},      // é, ½ and ÷ have (130, 171, 246), yet no PC key types them,
+        {"\xC2\xBD", 0, {}},      // and a code of 128 or more reads as a function key:
+        {"\xC3\xB7", 0, {}},      // ÷ would be F10, the end of the run
         {"\xC3", 0, {}},          // broken UTF-8
         {"ab", 0, {}},
     };
-    for (const KeyCase& c : cases) EXPECT_EQ(kvplay::pcKeyOfDomKey(c.key, c.modifiers).length, 0) << "key " << c.key;
-    EXPECT_EQ(kvplay::pcKeyOfDomKey(nullptr, 0).length, 0);
+    for (const KeyCase& c : cases) EXPECT_TRUE(kvplay::pcKeyOfDomKey(c.key, c.modifiers).none()) << "key " << c.key;
+    EXPECT_TRUE(kvplay::pcKeyOfDomKey(nullptr, 0).none());
 }
 
 // A screen of blanks with `rows` written at column 0 onwards (row, text).

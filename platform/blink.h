@@ -1,14 +1,21 @@
-// What the window adds to the shared renderer's picture: the text cursor, and
-// the blink phases of the cursor and of blinking text at the PC's own rates.
+// What every host adds to the shared renderer's picture: the text cursor, and
+// the blink phases of the cursor and of blinking text at the adapter's own
+// rates.
 #pragma once
 
 #include <cstdint>
 
-#include "platform/scale.h"
 #include "platform/render.h"
+#include "platform/scale.h"
 #include "platform/video.h"
 
-namespace kvplay {
+namespace pc {
+
+// The attribute bit of a blinking character.
+constexpr int kBlinkBit = 0x80;
+// How long blinking text stays shown, and then hidden: 16 of the adapter's
+// frames at its 59.92 frames a second.
+constexpr int kTextBlinkMilliseconds = 267;
 
 struct BlinkPhase {
     bool textVisible;    // blinking characters shown
@@ -25,23 +32,23 @@ std::uint32_t millisecondsToNextBlink(std::uint64_t milliseconds);
 
 // Whether the adapter shows a cursor: only in the text modes (the graphics
 // modes have none), not hidden by its shape, and on the screen.
-bool cursorShown(const pc::VideoState& state);
+bool cursorShown(const VideoState& state);
 
 // The dots of the cell the cursor stands in: all that a blink of the cursor
 // changes. Empty when no cursor is shown.
-pc::Span cursorDots(const pc::VideoState& state);
+Span cursorDots(const VideoState& state);
 
 // Whether anything on the screen changes with the blink phases: a shown
 // cursor, or a text cell with the blink bit.
-bool screenBlinks(const pc::VideoState& state, const std::uint8_t* textMemory);
+bool screenBlinks(const VideoState& state, const std::uint8_t* textMemory);
 
 // Whether a text cell with the blink bit is on the screen (only the text modes
 // have them).
-bool textBlinks(const pc::VideoState& state, const std::uint8_t* textMemory);
+bool textBlinks(const VideoState& state, const std::uint8_t* textMemory);
 
 // Draws the cursor on `image` when it is shown: scan lines first..last of its
 // 8-line cell (wrapping past the last line when first > last, as the adapter
 // does), in the foreground colour of the cell under it.
-void drawCursor(pc::RgbImage& image, const pc::VideoState& state, const std::uint8_t* textMemory);
+void drawCursor(RgbImage& image, const VideoState& state, const std::uint8_t* textMemory);
 
-}  // namespace kvplay
+}  // namespace pc

@@ -1,8 +1,8 @@
-#include "hosts/window/tone.h"
+#include "platform/tone.h"
 
 #include <algorithm>
 
-namespace kvplay {
+namespace pc {
 namespace {
 
 // Loop rounds a second that give the pitch: the beep's half-period of 50
@@ -41,4 +41,4 @@ void squareWave(const ToneShape& tone, int sampleRate, std::int64_t first, std::
     }
 }
 
-}  // namespace kvplay
+}  // namespace pc

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace kvplay {
+namespace pc {
 
 struct ToneShape {
     int hertz;
@@ -22,4 +22,4 @@ int toneSampleCount(const ToneShape& tone, int sampleRate);
 // cycle a half with the speaker off (negative), then a half with it on.
 void squareWave(const ToneShape& tone, int sampleRate, std::int64_t first, std::int16_t* out, int count);
 
-}  // namespace kvplay
+}  // namespace pc
