@@ -23,7 +23,7 @@ constexpr std::size_t kFixedHeader = 12;  // magic, version, header length
 constexpr std::size_t kTimeBytes = 8;
 constexpr std::size_t kLongestHeader = kFixedHeader + 1 + 255 + 3 * 8 + 1 + 255 + kTimeBytes + 4;
 constexpr std::size_t kShortestHeader = kFixedHeader + 1 + 3 * 8 + 1 + kTimeBytes + 4;
-constexpr std::size_t kRecordFrame = 2 + 4;  // type and length, then the CRC
+constexpr std::size_t kRecordFrame = 2 + 4;     // type and length, then the CRC
 constexpr std::int64_t kTickHundredths = 1000;  // the clock kept while waiting, every 10 s
 constexpr int kFinishingStatus = 1;             // the main menu's exit: the only end that finishes
 
@@ -261,7 +261,10 @@ std::string parseRecords(const std::uint8_t* bytes, std::size_t size, std::size_
                 latest = r.time;
                 ++c.keys;
                 break;
-            case kLook: r.answer = get16(payload); ++c.looks; break;
+            case kLook:
+                r.answer = get16(payload);
+                ++c.looks;
+                break;
             case kReading:
                 valid = decodeTime(payload, r.time);
                 latest = r.time;
@@ -382,11 +385,14 @@ class Journal {
     DateTime resumeAt{};  // where the clock goes on from once the replay is over
     std::string problem;
     Host* inner = nullptr;
-    std::size_t written = 0;       // the journal's length so far
-    std::size_t keyStart = 0;      // where the record of the last key begun starts
-    bool afterLead = false;        // the last key byte was the 0 that leads an extended key
-    DateTime lastStamp{};          // the time of the last record that holds one
+    std::size_t written = 0;   // the journal's length so far
+    std::size_t keyStart = 0;  // where the record of the last key begun starts
+    bool afterLead = false;    // the last key byte was the 0 that leads an extended key
+    DateTime lastStamp{};      // the time of the last record that holds one
     JournalEnd end = JournalEnd::None;
+    int keys = 0;          // key records the session holds (replayed ones included)
+    int replayedKeys = 0;  // of them, those the replay has handed out
+    int keysAtStart = 0;   // before the last key begun
 
     void append(std::uint8_t type, const std::uint8_t* payload, std::size_t length, bool durable) {
         if (!recording || sink.append == nullptr) return;
@@ -423,7 +429,12 @@ class Journal {
     void appendKey(std::uint8_t key) {
         const std::size_t at = written;
         appendTime(kKey, &key, 1, clockNow(), true);
-        if (!afterLead) keyStart = at;
+        if (!recording) return;
+        if (!afterLead) {
+            keyStart = at;
+            keysAtStart = keys;
+        }
+        ++keys;
         afterLead = !afterLead && key == 0;
     }
 
@@ -442,6 +453,7 @@ class Journal {
         std::uint8_t from[4];
         set32(from, static_cast<std::uint32_t>(keyStart));
         appendTime(kLeft, from, 4, clockNow(), true);
+        if (recording) keys = keysAtStart;
     }
 
     // The replay's next record into `out`, which must be of `type`; false once
@@ -460,7 +472,11 @@ class Journal {
         }
         ++next;
         if (out.type == kKey) {
-            if (!afterLead) keyStart = out.offset;
+            if (!afterLead) {
+                keyStart = out.offset;
+                keysAtStart = replayedKeys;
+            }
+            ++replayedKeys;
             afterLead = !afterLead && out.key == 0;
         }
         if (next == replay.size()) goLive();
@@ -525,10 +541,9 @@ class JournalHost final : public Host {
                 if (j.recording) j.end = JournalEnd::Left;
             }
         }
-        const std::string problem = j.problem;
         j.stop();
         real.endProgram(status);
-        if (!problem.empty()) std::fprintf(stderr, "kvplay: %s\n", problem.c_str());
+        sayJournalProblem();
     }
 
   private:
@@ -632,6 +647,7 @@ bool resumeJournal(const std::uint8_t* bytes, std::size_t size, const JournalIde
     Journal& j = theJournal;
     j.replay = std::move(parsed.records);
     j.resumeAt = parsed.resumeAt;
+    j.keys = parsed.check.keys;
     j.replaying = true;
     if (j.replay.empty()) j.goLive();
     return true;
@@ -643,6 +659,14 @@ bool journalRecording() { return theJournal.recording; }
 bool journalReplaying() { return theJournal.replaying; }
 const std::string& journalProblem() { return theJournal.problem; }
 JournalEnd journalEnd() { return theJournal.end; }
+int journalKeys() { return theJournal.keys; }
+
+void sayJournalProblem() {
+    static std::string said;
+    if (theJournal.problem.empty() || theJournal.problem == said) return;
+    said = theJournal.problem;
+    std::fprintf(stderr, "kvplay: %s\n", said.c_str());
+}
 
 namespace journal {
 

@@ -150,6 +150,14 @@ const std::string& journalProblem();
 enum class JournalEnd { None, Finished, Left };
 JournalEnd journalEnd();
 
+// The keys the session's journal holds (the replayed ones, those recorded
+// since, less a key withdrawn): 0 when it holds nothing worth going on with.
+int journalKeys();
+
+// journalProblem() on standard error, "kvplay: " before it, once: at the end
+// of the run, after the host has given the terminal back.
+void sayJournalProblem();
+
 // --- for the keyboard and the clock -----------------------------------------
 
 namespace journal {

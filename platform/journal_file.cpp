@@ -96,7 +96,8 @@ const char* kindOf(mode_t mode) {
 }
 
 std::string notAFile(const std::string& path, mode_t mode) {
-    return path + " is " + kindOf(mode) + ", not a journal file: it is left as it is (name another with --journal=FILE)";
+    return path + " is " + kindOf(mode) +
+           ", not a journal file: it is left as it is (name another with --journal=FILE)";
 }
 
 std::string inUse(const std::string& path) {
@@ -161,7 +162,8 @@ bool readOpened(int fd, const std::string& path, const struct stat& info, std::v
                 std::string& message) {
     bytes.clear();
     if (static_cast<std::uint64_t>(info.st_size) > kLongestJournalFile) {
-        message = path + " is too large to be a journal (" + std::to_string(info.st_size) + " bytes): it is left as it is";
+        message =
+            path + " is too large to be a journal (" + std::to_string(info.st_size) + " bytes): it is left as it is";
         return false;
     }
     bytes.resize(static_cast<std::size_t>(info.st_size));
@@ -399,8 +401,8 @@ bool makeNew(const JournalFileRequest& request, Judged& old, std::string& messag
     return true;
 }
 
-bool judge(int fd, const std::string& path, const struct stat& info, const JournalIdentity& identity,
-           Judged& judged, std::vector<std::uint8_t>& bytes, std::string& message) {
+bool judge(int fd, const std::string& path, const struct stat& info, const JournalIdentity& identity, Judged& judged,
+           std::vector<std::uint8_t>& bytes, std::string& message) {
     judged.fd = fd;
     if (!readOpened(fd, path, info, bytes, message)) return false;
     judged.empty = bytes.empty();

@@ -58,6 +58,7 @@ Ran runWith(const std::vector<std::string>& args, const std::string& input = "",
         const int fds[] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
                            ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
         for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
+        ::setenv("XDG_DATA_HOME", (work.path() + "/data").c_str(), 1);  // never the user's own
         for (const auto& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -90,6 +91,7 @@ Ran runOnTerminal(const std::vector<std::string>& args, const std::string& keys 
         ::setenv("TERM", "xterm-256color", 1);
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("XDG_DATA_HOME", (work.path() + "/data").c_str(), 1);  // never the user's own
         for (const auto& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -373,7 +375,10 @@ TEST(StartUp, ARunInTheTerminalThatPrintedSaysWhereItWent) {
         runOnTerminal({KV_PLAYER, "--host=terminal", "--clock=virtual", "--printer=" + printer, base}, keys);
     if (ran.err.find("not part of this build") != std::string::npos) GTEST_SKIP() << ran.err;
     EXPECT_EQ(ran.status, kStatusF10) << ran.err;
-    EXPECT_EQ(ran.err, "kvplay: printed 2 screens to " + printer + "\n");
+    // F10 keeps the test, and says so after the terminal is given back.
+    EXPECT_EQ(ran.err, "kvplay: printed 2 screens to " + printer +
+                           "\nkvplay: your test is kept; to go on with it: kvplay --resume " + base +
+                           " (kvplay alone offers it back)\n");
     const std::string printed = readWholeFile(printer);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
 

@@ -150,7 +150,9 @@ TEST_F(TerminalJournal, KilledInTheSheetItResumesOnTheSameScreenAndEndsWithTheSa
     t.keys("Escape 0");  // F10
     ASSERT_TRUE(t.waitFor([&] { return t.ended(); }));
     EXPECT_EQ(t.status(), "0");
-    EXPECT_EQ(t.stderrText(), "");
+    // F10 keeps the session: one line says so once the terminal is back.
+    EXPECT_EQ(t.stderrText(), "kvplay: your test is kept; to go on with it: kvplay --resume --journal=" + journal +
+                                  " " + course + "\n");
 }
 
 TEST_F(TerminalJournal, KilledInThePauseBeforeTheSheetItResumesIntoTheSheet) {

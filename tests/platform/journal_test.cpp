@@ -279,7 +279,7 @@ TEST_F(Journal, ASinkThatFailsStopsTheJournalButNotTheRun) {
     memory.refuse = true;
     EXPECT_EQ(pc::readKey(), 'A');
     EXPECT_FALSE(pc::journalRecording());
-    EXPECT_NE(pc::journalProblem().find("could not be written"), std::string::npos);
+    EXPECT_NE(pc::journalProblem().find("stopped writing"), std::string::npos);
     EXPECT_EQ(pc::readKey(), 'B');
 }
 
@@ -428,12 +428,11 @@ TEST_F(JournalFile, ANewRunKeepsAnUnfinishedJournalAsideAndAFinishedOneAsTheLast
     std::string message;
     const Bytes unfinished = record("A", "ck");
     writeBytes(path, unfinished);
-    ::testing::internal::CaptureStderr();
     ASSERT_EQ(open(false, message), pc::JournalFileResult::Opened) << message;
-    const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string aside = dir + "/KV12.20260105-090000.journal";
-    EXPECT_EQ(said, "kvplay: an unfinished session was kept in " + aside +
-                        "; to resume it: kvplay --resume --journal=" + aside + " KV12\n");
+    EXPECT_EQ(pc::journalFileNotices(), std::vector<std::string>{"an unfinished session was kept in " + aside +
+                                                                  "; to resume it: kvplay --resume --journal=" +
+                                                                  aside + " KV12"});
     EXPECT_EQ(fileBytes(aside), unfinished);
 
     // The new run, played to its normal end, becomes the last session.
@@ -449,9 +448,7 @@ TEST_F(JournalFile, ANewRunKeepsAnUnfinishedJournalAsideAndAFinishedOneAsTheLast
 
     // Another unfinished one with the same start goes beside the first.
     writeBytes(path, unfinished);
-    ::testing::internal::CaptureStderr();
     ASSERT_EQ(open(false, message), pc::JournalFileResult::Opened);
-    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(fileBytes(dir + "/KV12.20260105-090000-2.journal"), unfinished);
     EXPECT_EQ(fileBytes(aside), unfinished);
 }
@@ -484,10 +481,9 @@ TEST_F(JournalFile, AResumeDropsACutLastRecordAndAppendsAfterTheOneBefore) {
     Bytes cut(bytes.begin(), bytes.end() - 3);
     writeBytes(path, cut);
     std::string message;
-    ::testing::internal::CaptureStderr();
     ASSERT_EQ(open(true, message), pc::JournalFileResult::Opened) << message;
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "kvplay: " + path + " was cut short in its last record; it is resumed from the one before\n");
+    EXPECT_EQ(pc::journalFileNotices(),
+              std::vector<std::string>{path + " was cut short in its last record; it is resumed from the one before"});
     EXPECT_EQ(fileBytes(path).size(), recordStarts(bytes)[1]);
     host = ScriptHost{};
     host.keys = "C";
