@@ -79,7 +79,10 @@ std::string resumePath(const PlayerOptions& options, const std::string& director
 // --- the end -------------------------------------------------------------------
 
 std::string keptLine() {
-    std::string line = "your test is kept; to go on with it: " + thePlan->resumeCommand;
+    std::string line =
+        pc::journalProblem().empty()
+            ? "your test is kept; to go on with it: " + thePlan->resumeCommand
+            : "your test up to where the journal stopped is kept; to go on from there: " + thePlan->resumeCommand;
     if (theKind != HostKind::Headless && thePlan->resumeCommand.rfind("kvplay --resume", 0) == 0 &&
         thePlan->resumeCommand.find("--journal") == std::string::npos &&
         thePlan->resumeCommand.find("--resume=") == std::string::npos)

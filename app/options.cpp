@@ -112,7 +112,9 @@ constexpr OptionRow kOptionTable[] = {
      }},
     {"journal", 0, kValue, [](PlayerOptions& o, const char* v, std::string&) { return o.journal = v, true; }},
     {"no-journal", 0, kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.noJournal = true, true; }},
-    {"resume", 0, kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.resume = true, true; }},
+    {"resume", 0, kOptionalValue,
+     [](PlayerOptions& o, const char* v, std::string&) { return o.resume = true, o.resumeFrom = v, true; }},
+    {"sessions", 0, kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.listSessions = true, true; }},
     {"verbose", 0, kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.verbose = true, true; }},
 };
 

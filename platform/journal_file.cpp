@@ -217,7 +217,9 @@ const char* failureOfFile(void*) { return theFile.failure.c_str(); }
 void finishFile(void*, int) {
     if (theFile.fd < 0) return;
     if (!theFile.named) {
-        const std::string last = finishedJournalPath(theFile.path);
+        // A session kept aside and taken up again ends as the last one too.
+        const std::string last =
+            finishedJournalPath(sessionJournalPath(directoryOf(theFile.path), theFile.identity.course));
         if (::rename(theFile.path.c_str(), last.c_str()) == 0) syncDirectory(last);
     }
     ::close(theFile.fd);

@@ -430,9 +430,9 @@ TEST_F(JournalFile, ANewRunKeepsAnUnfinishedJournalAsideAndAFinishedOneAsTheLast
     writeBytes(path, unfinished);
     ASSERT_EQ(open(false, message), pc::JournalFileResult::Opened) << message;
     const std::string aside = dir + "/KV12.20260105-090000.journal";
-    EXPECT_EQ(pc::journalFileNotices(), std::vector<std::string>{"an unfinished session was kept in " + aside +
-                                                                  "; to resume it: kvplay --resume --journal=" +
-                                                                  aside + " KV12"});
+    EXPECT_EQ(pc::journalFileNotices(),
+              std::vector<std::string>{"an unfinished session was kept in " + aside +
+                                       "; to resume it: kvplay --resume --journal=" + aside + " KV12"});
     EXPECT_EQ(fileBytes(aside), unfinished);
 
     // The new run, played to its normal end, becomes the last session.
