@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "tests/e2e/e2e_flows.h"
 #include "tests/e2e/e2e_test.h"
@@ -386,6 +387,47 @@ TEST(StartUp, ARunInTheTerminalThatPrintedSaysWhereItWent) {
                                  entry("2") + repeat(F4, 6) + entry("1") + SPACE + F10);
     EXPECT_EQ(headless.status, kStatusF10);
     EXPECT_EQ(headless.err, "");
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// --booklet --open hands the booklet to the desktop's opener and returns at
+// once: the opener (a stand-in here that lingers as a browser would, and
+// talks) runs in a session of its own, and none of its output reaches the
+// terminal.
+TEST(StartUp, TheBookletOpensDetachedAndTheCommandReturnsAtOnce) {
+    TempDir dir;
+    const std::string base = dir.path() + "/BOOK", booklet = base + "-booklet.html";
+    writeWholeFile(booklet, "<html></html>\n");
+    std::filesystem::create_directories(dir.path() + "/bin");
+    const std::string opener = dir.path() + "/bin/xdg-open";
+    writeWholeFile(
+        opener, "#!/bin/sh\necho 'the browser says hello'\necho 'and complains' >&2\ncut -d' ' -f6 /proc/$$/stat > " +
+                    dir.path() + "/sid.part\nmv " + dir.path() + "/sid.part " + dir.path() + "/sid\necho $$ > " +
+                    dir.path() + "/pid\nexec sleep 60\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const Ran ran =
+        runWith({KV_PLAYER, "--booklet", "--open", base}, "",
+                {"PATH=" + dir.path() + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin"), "DISPLAY=:97"},
+                std::chrono::milliseconds(10000));
+    EXPECT_FALSE(ran.timedOut);
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, booklet + "\n");
+    EXPECT_EQ(ran.err, "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(dir.path() + "/pid") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(dir.path() + "/pid"));
+    const int pid = std::atoi(readWholeFile(dir.path() + "/pid").c_str());
+    const int sid = std::atoi(readWholeFile(dir.path() + "/sid").c_str());
+    EXPECT_EQ(sid, pid);  // the leader of a session of its own
+    EXPECT_NE(sid, ::getsid(0));
+    ::kill(pid, SIGKILL);
 }
 
 }  // namespace
