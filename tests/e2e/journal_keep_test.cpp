@@ -320,6 +320,50 @@ TEST_F(JournalKeep, AJournalThatStopsWritingIsSaidAndTheRunGoesOn) {
     }
 }
 
+// What cannot be made or opened is said with the real cause, as the student
+// (not root) meets it: a data folder that cannot be written, a journal that
+// cannot be read.
+TEST_F(JournalKeep, AJournalThatCannotBeMadeOrOpenedSaysTheRealCause) {
+    if (::geteuid() != 0 || !std::filesystem::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "needs root and setpriv to play as another user";
+    namespace fs = std::filesystem;
+    const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                           fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(work.path(), open);
+    const std::string course = work.path() + "/course";
+    fs::create_directories(course);
+    fs::permissions(course, open);
+    for (const char* extension : {".CFG", ".FRM", ".IND"}) {
+        fs::copy_file(fixtureBase() + extension, course + "/KVFIX" + extension);
+        fs::permissions(course + "/KVFIX" + extension, fs::perms::owner_read | fs::perms::owner_write |
+                                                           fs::perms::group_read | fs::perms::others_read);
+    }
+    const std::string folder = work.path() + "/ro/kvplay", locked = folder + "/locked.journal";
+    fs::create_directories(folder);
+    fs::permissions(work.path() + "/ro", open);
+    fs::permissions(folder, open);
+    writeWholeFile(locked, "KVJOURNL");
+    auto asNobody = [&](const std::string& options) {
+        const std::string err = work.path() + "/nobody.err";
+        const int status = std::system(("XDG_DATA_HOME=" + work.path() +
+                                        "/ro setpriv --reuid=65534 --regid=65534 "
+                                        "--clear-groups " KV_PLAYER " --host=headless " +
+                                        options + " " + course + "/KVFIX < /dev/null 2> " + err)
+                                           .c_str());
+        return std::make_pair(WEXITSTATUS(status), readWholeFile(err));
+    };
+    const auto made = asNobody("");
+    EXPECT_EQ(made.first, kStatusEndOfInput);
+    EXPECT_EQ(
+        made.second.rfind(
+            "kvplay: no journal is kept: cannot make the journal " + folder + "/KVFIX.journal: Permission denied\n", 0),
+        0u)
+        << made.second;
+    const auto opened = asNobody("--journal=" + locked);
+    EXPECT_EQ(opened.first, kStatusOpenFailed);
+    EXPECT_EQ(opened.second, "kvplay: cannot open " + locked + ": Permission denied\n");
+}
+
 TEST_F(JournalKeep, ATerminationSignalSaysTheTestIsKept) {
     PlayerRun killed;
     ASSERT_TRUE(journal::runAndKill(work.path(), data, options({"--journal=" + named}), fixtureBase(), kIntoTheSheet,
