@@ -38,24 +38,8 @@ class JournalKeep : public ::testing::Test {
     PlayerRun run(const std::vector<std::string>& o, const std::string& keys, const std::string& screens = "") {
         return journal::runToEnd(work.path(), data, o, fixtureBase(), keys, screens);
     }
-    static pc::JournalIdentity identity() {
-        pc::JournalIdentity id;
-        std::string error;
-        pc::courseIdentity(fixtureBase(), kvplay::kVersion, id, error);
-        return id;
-    }
-    static pc::JournalCheck check(const std::string& path) {
-        const std::string bytes = readWholeFile(path);
-        return pc::checkJournal(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), identity());
-    }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (const auto& item : std::filesystem::directory_iterator(dir, error))
-            names.push_back(item.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    static pc::JournalCheck check(const std::string& path) { return journal::checkFile(path, fixtureBase()); }
+    std::vector<std::string> files() const { return journal::fileNames(dir); }
     // A session left by F10 at the default place, started at `start`, with
     // `keys` before the F10.
     void leaveSession(const std::string& start, const std::string& keys) {
