@@ -67,7 +67,7 @@ std::string resumePath(const PlayerOptions& options, const std::string& director
         named = true;
         return options.resumeFrom.empty() ? options.journal : options.resumeFrom;
     }
-    const std::string standing = pc::sessionJournalPath(directory, theIdentity.course);
+    std::string standing = pc::sessionJournalPath(directory, theIdentity.course);
     if (holdsSession(standing)) return standing;
     const std::vector<pc::KeptSession> sessions = pc::keptSessions(directory, theIdentity);
     if (sessions.empty()) return standing;  // its own reason follows

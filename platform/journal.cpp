@@ -240,14 +240,14 @@ std::string parseRecords(const std::uint8_t* bytes, std::size_t size, std::size_
         if (at >= zerosFrom || left < 2) break;
         const std::uint8_t type = bytes[at];
         const int length = payloadLength(type);
-        const std::string damage = "is damaged at byte " + number(at);
-        if (length < 0 || bytes[at + 1] != length || ended) return damage;
+        auto damage = [at] { return "is damaged at byte " + number(at); };
+        if (length < 0 || bytes[at + 1] != length || ended) return damage();
         const std::size_t whole = kRecordFrame + static_cast<std::size_t>(length);
         if (left < whole) break;
         const std::uint32_t crc = crc32(chain, bytes + at, 2 + static_cast<std::size_t>(length));
         if (crc != get32(bytes + at + 2 + length)) {
             if (left == whole) break;
-            return damage;
+            return damage();
         }
         const std::uint8_t* payload = bytes + at + 2;
         Record r;
@@ -297,7 +297,7 @@ std::string parseRecords(const std::uint8_t* bytes, std::size_t size, std::size_
                 break;
             }
         }
-        if (!valid) return damage;
+        if (!valid) return damage();
         if (type == kKey || type == kLook || type == kReading) parsed.records.push_back(r);
         if (type != kLook && type != kEnd) c.stopped = r.time;
         chain = crc;

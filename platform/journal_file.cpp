@@ -262,7 +262,7 @@ std::string asideName(const std::string& path, const DateTime& started, int n) {
 // set when it could not be moved.
 std::string keepAside(const std::string& path, const DateTime& started, int& error) {
     for (int n = 1; n < 1000; ++n) {
-        const std::string candidate = asideName(path, started, n);
+        std::string candidate = asideName(path, started, n);
         if (renameNoReplace(path, candidate) == 0) {
             syncDirectory(candidate);
             return candidate;
