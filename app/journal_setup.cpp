@@ -207,7 +207,10 @@ int beginRunJournal(JournalPlan& plan) {
     if (!plan.open) return kGoOn;
     std::string problem;
     if (plan.offered) {
-        const OfferAnswer answer = offerSession(pc::offeredCheck(), plan.summary, pc::clockNow());
+        // Headless (a host that gave way to it), keys are a script's: the
+        // session is set aside as a headless run always does.
+        const OfferAnswer answer =
+            plan.sayAtOnce ? OfferAnswer::StartAfresh : offerSession(pc::offeredCheck(), plan.summary, pc::clockNow());
         if (answer == OfferAnswer::Quit) {
             sayAboutJournal(plan, keptLine());
             plan.open = false;

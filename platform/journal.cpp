@@ -25,7 +25,8 @@ constexpr std::size_t kLongestHeader = kFixedHeader + 1 + 255 + 3 * 8 + 1 + 255 
 constexpr std::size_t kShortestHeader = kFixedHeader + 1 + 3 * 8 + 1 + kTimeBytes + 4;
 constexpr std::size_t kRecordFrame = 2 + 4;     // type and length, then the CRC
 constexpr std::int64_t kTickHundredths = 1000;  // the clock kept while waiting, every 10 s
-constexpr int kFinishingStatus = 1;             // the main menu's exit: the only end that finishes
+constexpr int kFinishingStatus = 1;
+constexpr std::size_t kNoKey = static_cast<std::size_t>(-1);  // the main menu's exit: the only end that finishes
 
 enum RecordType : std::uint8_t { kKey = 1, kLook = 2, kReading = 3, kEnd = 4, kTick = 5, kLeft = 6 };
 
@@ -191,6 +192,7 @@ struct Parsed {
     std::vector<Record> records;
     std::uint32_t lastCrc = 0;  // the chain's value after the last whole record
     DateTime resumeAt{};        // where a resumed clock goes on from
+    std::size_t keptFrom = 0;   // a withdrawal may reach no further back than this
 };
 
 std::string number(std::size_t n) { return std::to_string(n); }
@@ -306,6 +308,7 @@ std::string parseRecords(const std::uint8_t* bytes, std::size_t size, std::size_
     }
     parsed.lastCrc = chain;
     parsed.resumeAt = latest;
+    parsed.keptFrom = keptFrom;
     c.state = ended ? JournalState::Finished : JournalState::Resumable;
     if (ended) c.problem = "holds a session that has ended: there is nothing to resume";
     return {};
@@ -385,10 +388,11 @@ class Journal {
     DateTime resumeAt{};  // where the clock goes on from once the replay is over
     std::string problem;
     Host* inner = nullptr;
-    std::size_t written = 0;   // the journal's length so far
-    std::size_t keyStart = 0;  // where the record of the last key begun starts
-    bool afterLead = false;    // the last key byte was the 0 that leads an extended key
-    DateTime lastStamp{};      // the time of the last record that holds one
+    std::size_t written = 0;        // the journal's length so far
+    std::size_t keyStart = kNoKey;  // where the record of the last key begun starts
+    std::size_t keptFrom = 0;       // after the last withdrawal: none reaches back past it
+    bool afterLead = false;         // the last key byte was the 0 that leads an extended key
+    DateTime lastStamp{};           // the time of the last record that holds one
     JournalEnd end = JournalEnd::None;
     int keys = 0;          // key records the session holds (replayed ones included)
     int replayedKeys = 0;  // of them, those the replay has handed out
@@ -451,7 +455,8 @@ class Journal {
     // withdrawn, so that a resume stands where it was awaited.
     void leave() {
         std::uint8_t from[4];
-        set32(from, static_cast<std::uint32_t>(keyStart));
+        // With no key of its own to withdraw, the record withdraws nothing.
+        set32(from, static_cast<std::uint32_t>(keyStart != kNoKey && keyStart >= keptFrom ? keyStart : written));
         appendTime(kLeft, from, 4, clockNow(), true);
         if (recording) keys = keysAtStart;
     }
@@ -573,7 +578,7 @@ bool begin(const JournalSink& sink, std::uint32_t chain, std::size_t written) {
     j = Journal{};
     j.sink = sink;
     j.chain = chain;
-    j.written = j.keyStart = written;
+    j.written = j.keptFrom = written;
     j.recording = true;
     j.inner = &host();
     setHost(theJournalHost);
@@ -648,6 +653,7 @@ bool resumeJournal(const std::uint8_t* bytes, std::size_t size, const JournalIde
     j.replay = std::move(parsed.records);
     j.resumeAt = parsed.resumeAt;
     j.keys = parsed.check.keys;
+    j.keptFrom = parsed.keptFrom;
     j.replaying = true;
     if (j.replay.empty()) j.goLive();
     return true;

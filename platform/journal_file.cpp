@@ -597,6 +597,7 @@ const std::vector<std::uint8_t>& offeredBytes() { return theFile.bytes; }
 bool decideOffer(bool resume, std::string& message) {
     if (!theFile.offered) return true;
     theFile.offered = false;
+    theFile.notices.clear();
     if (resume) {
         theFile.fd = pending.fd;
         pending = Judged{};
