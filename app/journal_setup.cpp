@@ -94,9 +94,10 @@ bool testIsKept() {
     return thePlan != nullptr && thePlan->open && pc::journalEnd() != pc::JournalEnd::Finished && pc::journalKeys() > 0;
 }
 
+volatile sig_atomic_t offerShown = 0;  // the offer is on the screen: the kept test is not begun yet
+
 void atEnd() {
-    for (const std::string& line : laterNotices) say(line);
-    laterNotices.clear();
+    sayJournalNoticesNow();
     pc::sayJournalProblem();
     if (testIsKept()) say(keptLine());
 }
@@ -115,7 +116,7 @@ void endBySignal(int signal) {
     const bool handler =
         previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && (previous.sa_flags & SA_SIGINFO) == 0;
     if (handler) previous.sa_handler(signal);
-    if (pc::journalRecording() && pc::journalKeys() > 0 && signalNoticeLength > 0) {
+    if (((pc::journalRecording() && pc::journalKeys() > 0) || offerShown) && signalNoticeLength > 0) {
         [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, signalNotice, signalNoticeLength);
     }
     errno = savedErrno;
@@ -140,6 +141,11 @@ void prepareSignalNotice() {
 }
 
 }  // namespace
+
+void sayJournalNoticesNow() {
+    for (const std::string& line : laterNotices) say(line);
+    laterNotices.clear();
+}
 
 void sayAboutJournal(const JournalPlan& plan, const std::string& line) {
     if (plan.sayAtOnce)

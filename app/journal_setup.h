@@ -42,4 +42,7 @@ void sayAboutJournal(const JournalPlan& plan, const std::string& line);
 // has given it back.
 void sayJournalNoticesAtEnd(HostKind kind, const JournalPlan& plan);
 
+// The notices kept for the end, said now (a run that ends before its host).
+void sayJournalNoticesNow();
+
 }  // namespace kvplay

@@ -124,6 +124,7 @@ int main(int argc, char** argv) {
     std::string why;
     pc::Host* host = kvplay::openHost(options, kind, why);
     if (host == nullptr) {
+        kvplay::sayJournalNoticesNow();
         say(why);
         return kExitUsage;
     }

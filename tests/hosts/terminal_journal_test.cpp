@@ -73,10 +73,10 @@ class Terminal {
     bool waitForScreen(const std::string& expected) const {
         return waitFor([&] { return screen() == expected; });
     }
-    // Kills the player with SIGKILL; true once its end is recorded.
-    bool kill() const {
+    // Kills the player with SIGKILL (or `signal`); true once its end is recorded.
+    bool kill(const std::string& signal = "KILL") const {
         const std::string pid = kvtest::readFileText(dir_ + "/pid");
-        if (!succeeds("kill -KILL " + pid)) return false;
+        if (!succeeds("kill -" + signal + " " + pid)) return false;
         return waitFor([&] { return ::access((dir_ + "/status").c_str(), F_OK) == 0; });
     }
     bool ended() const { return ::access((dir_ + "/status").c_str(), F_OK) == 0; }
@@ -182,6 +182,26 @@ TEST_F(TerminalJournal, KilledInThePauseBeforeTheSheetItResumesIntoTheSheet) {
     }
     EXPECT_TRUE(t.waitForScreen(sheet)) << t.screen();
     EXPECT_EQ(t.stderrText(), "");
+}
+
+// An interrupt (Ctrl-C), a termination or a hang-up ends the run by its signal;
+// the terminal is given back and one line then says the test is kept.
+TEST_F(TerminalJournal, AnEndBySignalGivesTheTerminalBackAndSaysTheTestIsKept) {
+    for (const char* signal : {"INT", "TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        Terminal t(course);
+        t.start("--clock=virtual --journal=" + journal);
+        ASSERT_TRUE(t.waitForText(kMenu)) << t.screen();
+        intoTheSheet(t);
+        ASSERT_TRUE(t.kill(signal));
+        EXPECT_EQ(t.status(), std::to_string(128 + (std::string(signal) == "INT"    ? 2
+                                                    : std::string(signal) == "TERM" ? 15
+                                                                                    : 1)));
+        EXPECT_EQ(t.stderrText(), "kvplay: your test is kept; to go on with it: kvplay --resume --journal=" + journal +
+                                      " " + course + "\n");
+        EXPECT_EQ(t.screen().find(kSheet), std::string::npos) << "the terminal was not given back";
+        std::filesystem::remove(journal);
+    }
 }
 
 // F10 keeps the test; the next start offers it back on a screen of its own
