@@ -245,12 +245,11 @@ void sayJournalNoticesAtEnd(HostKind kind, const JournalPlan& plan) {
     if (plan.open && kind != HostKind::Window) prepareSignalNotice();
 }
 
-int listKeptSessions(const PlayerOptions& options, const CourseChoice& course) {
+int listKeptSessions(const CourseChoice& course) {
     std::string problem;
     if (!pc::courseIdentity(course.base, kVersion, theIdentity, problem)) return say(problem), kExitUsage;
     const std::string directory = pc::journalDirectory();
     if (directory.empty()) return say("neither XDG_DATA_HOME nor HOME names a directory for the journal"), kExitUsage;
-    (void)options;
     const std::vector<pc::KeptSession> sessions = pc::keptSessions(directory, theIdentity);
     if (sessions.empty()) {
         std::printf("No unfinished session of %s is kept in %s.\n", theIdentity.course.c_str(), directory.c_str());

@@ -30,7 +30,7 @@ int openRunJournal(const PlayerOptions& options, const CourseChoice& course, Hos
 int beginRunJournal(JournalPlan& plan);
 
 // --sessions: the kept sessions on standard output, newest first.
-int listKeptSessions(const PlayerOptions& options, const CourseChoice& course);
+int listKeptSessions(const CourseChoice& course);
 
 // A line for the student (without "kvplay: "), said as the plan says.
 void sayAboutJournal(const JournalPlan& plan, const std::string& line);

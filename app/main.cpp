@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
 
     const kvplay::CourseChoice course = kvplay::chooseCourse(options.base);
     if (const int status = openCourseFiles(course); status != kGoOn) return status;
-    if (options.listSessions) return kvplay::listKeptSessions(options, course);
+    if (options.listSessions) return kvplay::listKeptSessions(course);
     setPrinter(options.printer);
     if (const int status = makeScreensFolder(options.screens); status != kGoOn) return status;
 

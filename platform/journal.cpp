@@ -222,6 +222,26 @@ std::string compareIdentity(const JournalIdentity& found, const JournalIdentity&
     return {};
 }
 
+// A left record at `at`: the key that ended the run, whose record starts at
+// `from`, is withdrawn with everything after it, so that a resume stands where
+// that key was awaited. `from` at the left record itself withdraws nothing;
+// anywhere else but a key record is damage (false).
+bool withdraw(Parsed& parsed, std::size_t from, std::size_t at) {
+    if (from > at) return false;
+    std::vector<Record>& records = parsed.records;
+    std::size_t keep = records.size();
+    while (keep > 0 && records[keep - 1].offset >= from) --keep;
+    if (from != at && (keep == records.size() || records[keep].offset != from || records[keep].type != kKey))
+        return false;
+    for (std::size_t i = keep; i < records.size(); ++i) {
+        if (records[i].type == kKey) --parsed.check.keys;
+        if (records[i].type == kLook) --parsed.check.looks;
+        if (records[i].type == kReading) --parsed.check.readings;
+    }
+    records.resize(keep);
+    return true;
+}
+
 // The records after the header. A record that the file ends inside, or one
 // that fails its check with nothing after it, is the last one a power cut
 // tore: it is dropped. Anything wrong before the last record is damage.
@@ -277,27 +297,14 @@ std::string parseRecords(const std::uint8_t* bytes, std::size_t size, std::size_
                 if (valid && earlier(latest, r.time)) latest = r.time;
                 break;
             case kEnd: ended = true; break;
-            case kLeft: {
-                // The key that ended the run is withdrawn with everything after
-                // it: a resume stands where that key was awaited.
-                const std::size_t from = get32(payload);
-                valid = decodeTime(payload + 4, r.time) && from >= keptFrom && from < at;
-                std::size_t keep = parsed.records.size();
-                while (valid && keep > 0 && parsed.records[keep - 1].offset >= from) --keep;
-                valid = valid && (from == at || (keep < parsed.records.size() && parsed.records[keep].offset == from &&
-                                                 parsed.records[keep].type == kKey));
+            case kLeft:
+                valid = decodeTime(payload + 4, r.time) && get32(payload) >= keptFrom &&
+                        withdraw(parsed, get32(payload), at);
                 if (!valid) break;
-                for (std::size_t i = keep; i < parsed.records.size(); ++i) {
-                    if (parsed.records[i].type == kKey) --c.keys;
-                    if (parsed.records[i].type == kLook) --c.looks;
-                    if (parsed.records[i].type == kReading) --c.readings;
-                }
-                parsed.records.resize(keep);
                 if (earlier(latest, r.time)) latest = r.time;
                 keptFrom = at + whole;
                 ++c.leaves;
                 break;
-            }
         }
         if (!valid) return damage();
         if (type == kKey || type == kLook || type == kReading) parsed.records.push_back(r);

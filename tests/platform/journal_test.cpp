@@ -319,7 +319,7 @@ TEST_F(Journal, AnEndThatIsNotTheMainMenusExitLeavesTheSession) {
     // damage, its check right or not.
     const Bytes one = record("A", "ck");
     const std::vector<std::size_t> starts = recordStarts(one);
-    for (const std::size_t from : {starts[1], std::size_t{1}, starts[0], starts[1] + 1, one.size() + 20}) {
+    for (const std::size_t from : {starts[1], one.size(), std::size_t{1}, starts[0], starts[1] + 1, one.size() + 20}) {
         SCOPED_TRACE(from);
         Bytes forged = one;
         Bytes payload = {6, 12};
@@ -331,10 +331,12 @@ TEST_F(Journal, AnEndThatIsNotTheMainMenusExitLeavesTheSession) {
         forged.insert(forged.end(), payload.begin(), payload.end());
         for (int i = 0; i < 4; ++i) forged.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
         forged.insert(forged.end(), {2, 2, 0, 0, 0, 0, 0, 0});  // something after it: not a torn last record
-        // The one at the key record is sound (and withdraws the key).
-        EXPECT_EQ(check(forged).state, from == starts[1] ? pc::JournalState::Resumable : pc::JournalState::Damaged);
-        if (from == starts[1]) {
-            EXPECT_EQ(check(forged).keys, 0);
+        // At the key record it is sound and withdraws the key; at itself it
+        // withdraws nothing.
+        const bool sound = from == starts[1] || from == one.size();
+        EXPECT_EQ(check(forged).state, sound ? pc::JournalState::Resumable : pc::JournalState::Damaged);
+        if (sound) {
+            EXPECT_EQ(check(forged).keys, from == starts[1] ? 0 : 1);
         }
     }
 }
