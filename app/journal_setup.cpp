@@ -26,6 +26,12 @@ HostKind theKind = HostKind::Headless;
 
 void say(const std::string& line) { std::fprintf(stderr, "kvplay: %s\n", line.c_str()); }
 
+// The journal cannot be used: its one line, and the status that ends the run.
+int refuse(const std::string& line) {
+    say(line);
+    return kExitUsage;
+}
+
 bool allDigits(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text)
@@ -74,6 +80,15 @@ std::string resumePath(const PlayerOptions& options, const std::string& director
     notice = "going on with the session of " + describeTime(sessions.front().check.started) + " kept in " +
              sessions.front().path;
     return sessions.front().path;
+}
+
+// What goes on with the session of `request` later.
+std::string resumeCommandFor(const pc::JournalFileRequest& request, const std::string& directory,
+                             const CourseChoice& course) {
+    if (request.named) return "kvplay --resume --journal=" + request.path + " " + course.base;
+    if (request.path != pc::sessionJournalPath(directory, theIdentity.course))
+        return withBase("kvplay --resume=" + request.path, course);
+    return withBase("kvplay --resume", course);
 }
 
 // --- the end -------------------------------------------------------------------
@@ -161,17 +176,14 @@ int openRunJournal(const PlayerOptions& options, const CourseChoice& course, Hos
     if (options.noJournal ||
         !(resume || !options.journal.empty() || !(kind == HostKind::Headless && options.virtualClock)))
         return kGoOn;
+    // Without its identity or a place for it, a resume cannot be, and a new
+    // run goes on without a journal.
     std::string problem;
-    if (!pc::courseIdentity(course.base, kVersion, theIdentity, problem)) {
-        if (resume) return say(problem), kExitUsage;
-        sayAboutJournal(plan, "no journal is kept: " + problem);
-        return kGoOn;
-    }
     const std::string directory = pc::journalDirectory();
     const bool named = !options.journal.empty() || (!options.resumeFrom.empty() && !allDigits(options.resumeFrom));
-    if (!named && directory.empty()) {
-        problem = "neither XDG_DATA_HOME nor HOME names a directory for the journal";
-        if (resume) return say(problem), kExitUsage;
+    if (!pc::courseIdentity(course.base, kVersion, theIdentity, problem) || (!named && directory.empty())) {
+        if (problem.empty()) problem = "neither XDG_DATA_HOME nor HOME names a directory for the journal";
+        if (resume) return refuse(problem);
         sayAboutJournal(plan, "no journal is kept: " + problem);
         return kGoOn;
     }
@@ -181,7 +193,7 @@ int openRunJournal(const PlayerOptions& options, const CourseChoice& course, Hos
     if (resume) {
         std::string notice;
         request.path = resumePath(options, directory, request.named, notice, problem);
-        if (request.path.empty()) return say(problem), kExitUsage;
+        if (request.path.empty()) return refuse(problem);
         if (!notice.empty()) sayAboutJournal(plan, notice);
     } else {
         request.named = named;
@@ -190,20 +202,14 @@ int openRunJournal(const PlayerOptions& options, const CourseChoice& course, Hos
     }
     const pc::JournalFileResult opened = pc::openJournalFile(request, theIdentity, problem);
     for (const std::string& line : pc::journalFileNotices()) sayAboutJournal(plan, line);
-    if (opened == pc::JournalFileResult::Refused) return say(problem), kExitUsage;
+    if (opened == pc::JournalFileResult::Refused) return refuse(problem);
     if (opened == pc::JournalFileResult::NotKept) {
         sayAboutJournal(plan, problem);
         pc::setJournalWarning("No journal is kept: if the player stops, this test is lost");
         return kGoOn;
     }
     plan.open = true;
-    const std::string standing = pc::sessionJournalPath(directory, theIdentity.course);
-    if (request.named)
-        plan.resumeCommand = "kvplay --resume --journal=" + request.path + " " + course.base;
-    else if (request.path != standing)
-        plan.resumeCommand = withBase("kvplay --resume=" + request.path, course);
-    else
-        plan.resumeCommand = withBase("kvplay --resume", course);
+    plan.resumeCommand = resumeCommandFor(request, directory, course);
     plan.offered = pc::journalOffered();
     if (plan.offered) plan.summary = summarizeSession(course.base, pc::offeredBytes(), theIdentity);
     return kGoOn;
@@ -215,8 +221,10 @@ int beginRunJournal(JournalPlan& plan) {
     if (plan.offered) {
         // Headless (a host that gave way to it), keys are a script's: the
         // session is set aside as a headless run always does.
+        offerShown = plan.sayAtOnce ? 0 : 1;
         const OfferAnswer answer =
             plan.sayAtOnce ? OfferAnswer::StartAfresh : offerSession(pc::offeredCheck(), plan.summary, pc::clockNow());
+        offerShown = 0;
         if (answer == OfferAnswer::Quit) {
             sayAboutJournal(plan, keptLine());
             plan.open = false;
@@ -247,9 +255,9 @@ void sayJournalNoticesAtEnd(HostKind kind, const JournalPlan& plan) {
 
 int listKeptSessions(const CourseChoice& course) {
     std::string problem;
-    if (!pc::courseIdentity(course.base, kVersion, theIdentity, problem)) return say(problem), kExitUsage;
+    if (!pc::courseIdentity(course.base, kVersion, theIdentity, problem)) return refuse(problem);
     const std::string directory = pc::journalDirectory();
-    if (directory.empty()) return say("neither XDG_DATA_HOME nor HOME names a directory for the journal"), kExitUsage;
+    if (directory.empty()) return refuse("neither XDG_DATA_HOME nor HOME names a directory for the journal");
     const std::vector<pc::KeptSession> sessions = pc::keptSessions(directory, theIdentity);
     if (sessions.empty()) {
         std::printf("No unfinished session of %s is kept in %s.\n", theIdentity.course.c_str(), directory.c_str());
