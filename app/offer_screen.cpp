@@ -36,7 +36,13 @@ void draw(const pc::JournalCheck& check, const SessionSummary& summary, const pc
     put(8, 24, describePlace(summary), kPlain);
     put(10, 8, "Answers:", kPlain);
     put(10, 24, std::to_string(summary.answers) + " marked", kPlain);
-    put(12, 8, "Its clock was paused from " + describeClock(check.stopped) + " to " + describeClock(now) + ":", kPlain);
+    // The day too when the pause crossed one.
+    const bool sameDay =
+        check.stopped.year == now.year && check.stopped.month == now.month && check.stopped.day == now.day;
+    put(12, 8,
+        "Its clock was paused from " + (sameDay ? describeClock(check.stopped) : describeTime(check.stopped)) + " to " +
+            (sameDay ? describeClock(now) : describeTime(now)) + ":",
+        kPlain);
     put(13, 8, "the time while no player ran does not count.", kPlain);
     put(16, 12, "ENTER", kKeys);
     put(16, 24, "go on with it", kPlain);
