@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -64,50 +65,57 @@ bool fail(std::string& error, const std::string& message) {
 // One row per option: its long name, its short letter (0 for none), whether it
 // takes a value (--name=VALUE or --name VALUE), and what it does. A new option
 // is one more row.
-using Apply = bool (*)(Options& options, const char* value, std::string& error);
+// A value is optional only in the --name=VALUE form.
+enum Value : std::uint8_t { kNoValue, kValue, kOptionalValue };
+using Apply = bool (*)(PlayerOptions& options, const char* value, std::string& error);
 struct OptionRow {
     const char* name;
     char letter;
-    bool takesValue;
+    Value takesValue;
     Apply apply;
 };
 
 constexpr OptionRow kOptionTable[] = {
-    {"help", 'h', false, [](Options& o, const char*, std::string&) { return o.action = Action::Help, true; }},
-    {"version", 'V', false, [](Options& o, const char*, std::string&) { return o.action = Action::Version, true; }},
-    {"list-keys", 0, false, [](Options& o, const char*, std::string&) { return o.action = Action::ListKeys, true; }},
-    {"booklet", 0, false, [](Options& o, const char*, std::string&) { return o.action = Action::Booklet, true; }},
-    {"open", 0, false, [](Options& o, const char*, std::string&) { return o.openBooklet = true, true; }},
-    {"host", 0, true,
-     [](Options& o, const char* v, std::string& e) {
+    {"help", 'h', kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.action = Action::Help, true; }},
+    {"version", 'V', kNoValue,
+     [](PlayerOptions& o, const char*, std::string&) { return o.action = Action::Version, true; }},
+    {"list-keys", 0, kNoValue,
+     [](PlayerOptions& o, const char*, std::string&) { return o.action = Action::ListKeys, true; }},
+    {"booklet", 0, kNoValue,
+     [](PlayerOptions& o, const char*, std::string&) { return o.action = Action::Booklet, true; }},
+    {"open", 0, kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.openBooklet = true, true; }},
+    {"host", 0, kValue,
+     [](PlayerOptions& o, const char* v, std::string& e) {
          static constexpr Word<HostKind> words[] = {
              {"window", HostKind::Window}, {"terminal", HostKind::Terminal}, {"headless", HostKind::Headless}};
          return choose(v, words, o.host, "host", e);
      }},
-    {"screens", 0, true, [](Options& o, const char* v, std::string&) { return o.screens = v, true; }},
-    {"clock", 0, true,
-     [](Options& o, const char* v, std::string& e) {
+    {"screens", 0, kValue, [](PlayerOptions& o, const char* v, std::string&) { return o.screens = v, true; }},
+    {"clock", 0, kValue,
+     [](PlayerOptions& o, const char* v, std::string& e) {
          static constexpr Word<bool> words[] = {{"virtual", true}, {"real", false}};
          return choose(v, words, o.virtualClock, "clock", e);
      }},
-    {"key-seconds", 0, true,
-     [](Options& o, const char* v, std::string& e) {
+    {"key-seconds", 0, kValue,
+     [](PlayerOptions& o, const char* v, std::string& e) {
          return parseSeconds(v, o.keyHundredths) || fail(e, std::string("bad number of seconds '") + v + "'");
      }},
-    {"start", 0, true,
-     [](Options& o, const char* v, std::string& e) {
+    {"start", 0, kValue,
+     [](PlayerOptions& o, const char* v, std::string& e) {
          return parseStart(v, o.start) || fail(e, std::string("bad start time '") + v + "'");
      }},
-    {"printer", 0, true, [](Options& o, const char* v, std::string&) { return o.printer = v, true; }},
-    {"redraw", 0, true,
-     [](Options& o, const char* v, std::string& e) {
+    {"printer", 0, kValue, [](PlayerOptions& o, const char* v, std::string&) { return o.printer = v, true; }},
+    {"redraw", 0, kValue,
+     [](PlayerOptions& o, const char* v, std::string& e) {
          static constexpr Word<bool> words[] = {{"full", true}, {"changes", false}};
          return choose(v, words, o.fullRedraw, "redraw", e);
      }},
-    {"journal", 0, true, [](Options& o, const char* v, std::string&) { return o.journal = v, true; }},
-    {"no-journal", 0, false, [](Options& o, const char*, std::string&) { return o.noJournal = true, true; }},
-    {"resume", 0, false, [](Options& o, const char*, std::string&) { return o.resume = true, true; }},
-    {"verbose", 0, false, [](Options& o, const char*, std::string&) { return o.verbose = true, true; }},
+    {"journal", 0, kValue, [](PlayerOptions& o, const char* v, std::string&) { return o.journal = v, true; }},
+    {"no-journal", 0, kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.noJournal = true, true; }},
+    {"resume", 0, kOptionalValue,
+     [](PlayerOptions& o, const char* v, std::string&) { return o.resume = true, o.resumeFrom = v, true; }},
+    {"sessions", 0, kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.listSessions = true, true; }},
+    {"verbose", 0, kNoValue, [](PlayerOptions& o, const char*, std::string&) { return o.verbose = true, true; }},
 };
 
 const OptionRow* findLong(const char* name, std::size_t length) {
@@ -155,8 +163,11 @@ const char* usageText() {
            "                        ~/.local/share/kvplay; headless runs on the virtual\n"
            "                        clock keep none unless this is given)\n"
            "  --no-journal          keep no journal\n"
-           "  --resume              replay the journal of an interrupted run, unseen, and\n"
-           "                        go on from where it stopped\n"
+           "  --resume[=FILE|N]     replay the journal of an unfinished session, unseen,\n"
+           "                        and go on from where it stopped: the one at the\n"
+           "                        journal's place, else the newest one kept aside;\n"
+           "                        FILE names a journal, N a session of --sessions\n"
+           "  --sessions            list the unfinished sessions kept, newest first\n"
            "  --verbose             let the libraries behind the window (display, sound)\n"
            "                        print their own messages on standard error\n"
            "  --booklet             show where the printable test booklet is\n"
@@ -176,7 +187,8 @@ const char* usageText() {
            "the terminal is enlarged, and F10, Esc 0 or Ctrl-C end the program.\n"
            "\n"
            "Keys:\n"
-           "  F10            end the program, at any time\n"
+           "  F10            end the program, at any time; the test is kept, and the\n"
+           "                 next kvplay offers it back\n"
            "  F4             hand in the section of the timed test; end a review or\n"
            "                 the practice\n"
            "  Space bar      on the answer sheet: move the pointer ^ to the next letter\n"
@@ -202,7 +214,8 @@ const char* keysText() {
            "  T, ENTER       on the answer sheet: show or hide the minutes left\n"
            "  F4             hand in the section of the timed test; end a review or\n"
            "                 the practice\n"
-           "  F10            end the program, at any time (the test is not kept)\n"
+           "  F10            end the program, at any time (the test is kept: kvplay\n"
+           "                 offers it back, kvplay --resume goes on with it)\n"
            "\n"
            "The terminal:\n"
            "  Esc 1 .. Esc 9 F1 to F9, and Esc 0 is F10, for terminals that keep the\n"
@@ -225,6 +238,13 @@ const char* keysText() {
 }
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    PlayerOptions all;
+    const bool parsed = parsePlayerOptions(argc, argv, all, error);
+    options = all;
+    return parsed;
+}
+
+bool parsePlayerOptions(int argc, const char* const* argv, PlayerOptions& options, std::string& error) {
     bool optionsEnded = false, haveBase = false;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
@@ -251,7 +271,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             shown = std::string("--").append(name, length);
             if (row == nullptr) return fail(error, "unknown option '" + shown + "'");
             if (equals != nullptr) {
-                if (!row->takesValue) return fail(error, "option '" + shown + "' takes no value");
+                if (row->takesValue == kNoValue) return fail(error, "option '" + shown + "' takes no value");
                 value = equals + 1;
             }
         } else {
@@ -259,17 +279,20 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             shown = arg;
             if (row == nullptr) return fail(error, "unknown option '" + shown + "'");
         }
-        if (row->takesValue && value == nullptr) {
+        if (row->takesValue == kValue && value == nullptr) {
             if (i + 1 >= argc) return fail(error, "option '" + shown + "' needs a value");
             value = argv[++i];
         }
-        if (row->takesValue && *value == '\0') return fail(error, "option '" + shown + "' needs a value");
+        if (row->takesValue != kNoValue && value != nullptr && *value == '\0')
+            return fail(error, "option '" + shown + "' needs a value");
         if (!row->apply(options, value != nullptr ? value : "", error)) return false;
     }
     if (options.openBooklet && options.action != Action::Booklet)
         return fail(error, "option '--open' goes with '--booklet'");
     if (options.noJournal && options.resume)
         return fail(error, "--resume needs the journal that --no-journal turns off");
+    if (!options.resumeFrom.empty() && !options.journal.empty())
+        return fail(error, "--resume=" + options.resumeFrom + " and --journal name two journals: name one");
     if (options.noJournal && !options.journal.empty())
         return fail(error, "--journal and --no-journal contradict each other");
     return true;

@@ -1,7 +1,8 @@
 // The journal's costs: a key read with its record written and synced to the
 // disk (write, then fdatasync), a clock reading's record (written, not
 // synced), and the replay of the whole walkthrough's journal, in the process,
-// as --resume does it before the first screen is shown. Each key and reading
+// as --resume does it before the first screen is shown, and the clock kept
+// every 10 s while the course waits. Each key and reading
 // is timed alone: the counters give the median and the worst of them.
 //
 // The journal file goes into KV_JOURNAL_DIR, or else the directory this
@@ -27,6 +28,7 @@
 #include "platform/journal.h"
 #include "platform/journal_file.h"
 #include "platform/keyboard.h"
+#include "platform/status.h"
 #include "runtime/startup.h"
 #include "tests/e2e/e2e_fixture.h"
 #include "tests/e2e/e2e_flows.h"
@@ -157,6 +159,31 @@ void BM_ClockReadingWithItsRecord(benchmark::State& state) {
         state, [] {}, [] { benchmark::DoNotOptimize(pc::getDateTime()); });
 }
 
+// The host's call about once a second while the course waits: with no
+// journal it does nothing; with one, every tenth call (10 s of the clock)
+// writes the clock's record, unsynced. The counters give the cost of a call
+// and the journal's growth for an hour of waiting.
+void BM_WaitWithoutAJournal(benchmark::State& state) {
+    pc::closeJournal();
+    pc::setHost(theHost);
+    pc::useVirtualClock(kStart);
+    timeEach(
+        state, [] { pc::advanceVirtualClock(100); }, [] { pc::whileWaiting(); });
+}
+
+void BM_WaitWithTheClockKept(benchmark::State& state) {
+    const JournalFileAt file;
+    timeEach(
+        state, [] { pc::advanceVirtualClock(100); }, [] { pc::whileWaiting(); });
+    const auto before = std::filesystem::file_size(file.path());
+    for (int second = 0; second < 3600; ++second) {
+        pc::advanceVirtualClock(100);
+        pc::whileWaiting();
+    }
+    state.counters["bytes_per_hour"] = static_cast<double>(std::filesystem::file_size(file.path()) - before);
+    state.SetLabel(file.path());
+}
+
 bool keepInMemory(void* bytes, const std::uint8_t* data, std::size_t count, bool) {
     auto& out = *static_cast<std::vector<std::uint8_t>*>(bytes);
     out.insert(out.end(), data, data + count);
@@ -228,6 +255,8 @@ void BM_ReplayOfTheWholeWalkthrough(benchmark::State& state) {
 BENCHMARK(BM_KeyReadWithItsRecordSynced)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK(BM_KeyReadWithoutAJournal)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClockReadingWithItsRecord)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_WaitWithoutAJournal)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_WaitWithTheClockKept)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20000);
 BENCHMARK(BM_ReplayOfTheWholeWalkthrough)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 }  // namespace

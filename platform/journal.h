@@ -14,8 +14,12 @@
 //      bytes; if Resumable, drop what lies past wholeBytes from the storage,
 //      then resumeJournal(). Both after the host is installed (setHost): they
 //      stand between the program and that host.
-//   3. Run the course. A normal end (ENDRUN) appends the end record and calls
-//      the sink's `finished`; any other end leaves the journal unfinished.
+//   3. Run the course. The main menu's exit (ENDRUN with status 1) appends the
+//      end record and calls the sink's `finished`. Any other ENDRUN (F10)
+//      appends a record that withdraws the key that ended the run: the session
+//      stays resumable, from just before that key. Any other end leaves the
+//      journal as it stands. While the course waits, the host's clock goes into
+//      the journal every 10 seconds (pc::whileWaiting), never read by the course.
 #pragma once
 
 #include <cstddef>
@@ -27,6 +31,9 @@
 namespace pc {
 
 constexpr std::uint16_t kJournalVersion = 1;
+
+// The first bytes of every journal.
+constexpr char kJournalMagic[8] = {'K', 'V', 'J', 'O', 'U', 'R', 'N', 'L'};
 
 // What a journal belongs to. A journal replays only into the same course, with
 // the very same course data (CFG, FRM and IND), under the same player.
@@ -58,6 +65,9 @@ struct JournalSink {
     // last append. May be null.
     void (*finished)(void* context, int status) = nullptr;
     void* context = nullptr;
+    // Why the last append failed, in a few words ("No space left on device");
+    // may be null. The journal's notice then names it.
+    const char* (*reason)(void* context) = nullptr;
 };
 
 // --- reading a journal -------------------------------------------------------
@@ -85,10 +95,14 @@ struct JournalCheck {
     // From the header, when it could be read.
     std::string course;
     DateTime started{};
+    // The last time the journal holds (a key, a reading, the clock kept while
+    // waiting, the end of a run that left the session): when it stopped.
+    DateTime stopped{};
     // Whole records of each kind.
     int keys = 0;
     int looks = 0;  // answers to "is a key waiting?"
     int readings = 0;
+    int leaves = 0;  // runs that left the session (F10) and were taken up again
 };
 
 // Reads `size` bytes of a journal and judges them against `expected`. Never
@@ -125,8 +139,24 @@ void closeJournal();
 bool journalRecording();  // a journal is being kept (or replayed)
 bool journalReplaying();  // the run is being replayed: nothing is shown
 
-// Why the journal stopped during the run ("" when it did not).
+// Why the journal stopped during the run ("" when it did not). It also sets
+// the platform's journal warning (platform/status.h) at once.
 const std::string& journalProblem();
+
+// How the course ended the run the journal kept: not (yet), by the main
+// menu's exit (the session is finished), or by any other end of the course
+// (F10: the session is left, and a resume goes on from just before the key
+// that ended it).
+enum class JournalEnd { None, Finished, Left };
+JournalEnd journalEnd();
+
+// The keys the session's journal holds (the replayed ones, those recorded
+// since, less a key withdrawn): 0 when it holds nothing worth going on with.
+int journalKeys();
+
+// journalProblem() on standard error, "kvplay: " before it, once: at the end
+// of the run, after the host has given the terminal back.
+void sayJournalProblem();
 
 // --- for the keyboard and the clock -----------------------------------------
 

@@ -1,6 +1,7 @@
 #include "platform/printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstdio>
@@ -8,6 +9,8 @@
 
 #include "platform/cp437.h"
 #include "platform/files.h"
+#include "platform/journal.h"
+#include "platform/journal_file.h"
 #include "platform/png.h"
 #include "platform/render.h"
 
@@ -48,6 +51,25 @@ void warn(const char* what, const char* path, int error) {
     warnAboutFile(doing, path, std::strerror(error));
 }
 
+// Whether the printer, open as `handle`, is a journal: the run's own, or any
+// file that starts as a journal does. A page appended to one would make it
+// unreadable, and with it the session it keeps.
+bool isAJournal(int handle, const char* printer) {
+    struct stat info;
+    if (::fstat(handle, &info) != 0) return false;
+    if (isJournalFile(info)) return true;
+    if (!S_ISREG(info.st_mode) || info.st_size < static_cast<off_t>(sizeof kJournalMagic)) return false;
+    const int reader = ::open(printer, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0) return false;
+    struct stat same;
+    char start[sizeof kJournalMagic] = {};
+    const bool journal = ::fstat(reader, &same) == 0 && same.st_ino == info.st_ino && same.st_dev == info.st_dev &&
+                         ::pread(reader, start, sizeof start, 0) == static_cast<ssize_t>(sizeof start) &&
+                         std::memcmp(start, kJournalMagic, sizeof start) == 0;
+    ::close(reader);
+    return journal;
+}
+
 bool appendText(const char* printer) {
     const std::size_t length = pageOf(theText, thePage);
     OutputRefusal refusal = OutputRefusal::None;
@@ -57,6 +79,11 @@ bool appendText(const char* printer) {
             warn("cannot open", printer, errno);
         else
             warnAboutFile("print screen: will not write", printer, refusalText(refusal));
+        return false;
+    }
+    if (isAJournal(handle, printer)) {
+        closeOutputStream(handle);
+        warnAboutFile("print screen: will not write", printer, "a kvplay journal");
         return false;
     }
     const bool written = writeOutputStream(handle, thePage, length);

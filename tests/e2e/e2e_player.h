@@ -209,9 +209,17 @@ inline RunResult runPlayer(const RunOptions& options, const std::string& keys, c
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, keyFile.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // The journal's folder is the run's own, never the user's.
+    std::vector<std::string> environment;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string(*e).rfind("XDG_DATA_HOME=", 0) != 0) environment.emplace_back(*e);
+    environment.push_back("XDG_DATA_HOME=" + work + "/data");
+    std::vector<char*> envp;
+    for (auto& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
     const auto started = std::chrono::steady_clock::now();
-    const int spawned = posix_spawn(&pid, options.player.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, options.player.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + options.player);
 

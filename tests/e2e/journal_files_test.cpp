@@ -21,21 +21,8 @@ class JournalFiles : public ::testing::Test {
         options.insert(options.begin(), "--host=headless");
         return journal::runToEnd(work.path(), data, options, fixtureBase(), keys);
     }
-    pc::JournalCheck check(const std::string& path) const {
-        pc::JournalIdentity identity;
-        std::string error;
-        pc::courseIdentity(fixtureBase(), kvplay::kVersion, identity, error);
-        const std::string bytes = readWholeFile(path);
-        return pc::checkJournal(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), identity);
-    }
-    std::vector<std::string> files() const {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (const auto& item : std::filesystem::directory_iterator(dir, error))
-            names.push_back(item.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    pc::JournalCheck check(const std::string& path) const { return journal::checkFile(path, fixtureBase()); }
+    std::vector<std::string> files() const { return journal::fileNames(dir); }
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
 };
 

@@ -10,6 +10,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -141,6 +142,24 @@ inline bool runAndKill(const std::string& work, const std::string& data, std::ve
     const PlayerRun run = collect(pid, work, screenDir);
     if (killed != nullptr) *killed = run;
     return reached && run.signal == SIGKILL;
+}
+
+// The journal file at `path` judged against the course at `base`.
+inline pc::JournalCheck checkFile(const std::string& path, const std::string& base) {
+    pc::JournalIdentity identity;
+    std::string error;
+    pc::courseIdentity(base, kvplay::kVersion, identity, error);
+    const std::string bytes = readWholeFile(path);
+    return pc::checkJournal(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), identity);
+}
+
+// The names in the folder `dir`, sorted.
+inline std::vector<std::string> fileNames(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(dir, error)) names.push_back(item.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // True when `tail` is the end of `all`.

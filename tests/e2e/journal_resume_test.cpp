@@ -117,6 +117,12 @@ class JournalResume : public ::testing::Test {
         }
     }
 
+    // The line after an F10: the session is kept.
+    std::string keptAfterF10() const {
+        return "kvplay: your test is kept; to go on with it: kvplay --resume --journal=" + journalPath + " " +
+               fixtureBase() + "\n";
+    }
+
     static std::string pngName(std::size_t index) {
         char name[16];
         std::snprintf(name, sizeof name, "%05zu.png", index + 1);
@@ -281,10 +287,11 @@ TEST_F(JournalResume, CutAtEveryByteOfItsLastRecordsItResumesFromTheLastWholeOne
         const PlayerRun resumed = resume(script, cut.keys);
         EXPECT_EQ(resumed.status, kStatusF10) << resumed.err;
         EXPECT_TRUE(journal::endsWith(full.screens, resumed.screens));
-        EXPECT_EQ(resumed.err, cut.wholeBytes == size
-                                   ? ""
-                                   : "kvplay: " + journalPath +
-                                         " was cut short in its last record; it is resumed from the one before\n");
+        EXPECT_EQ(resumed.err, (cut.wholeBytes == size
+                                    ? ""
+                                    : "kvplay: " + journalPath +
+                                          " was cut short in its last record; it is resumed from the one before\n") +
+                                   keptAfterF10());
     }
 }
 

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "tests/e2e/e2e_flows.h"
 #include "tests/e2e/e2e_test.h"
@@ -58,6 +59,7 @@ Ran runWith(const std::vector<std::string>& args, const std::string& input = "",
         const int fds[] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
                            ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
         for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
+        ::setenv("XDG_DATA_HOME", (work.path() + "/data").c_str(), 1);  // never the user's own
         for (const auto& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -90,6 +92,7 @@ Ran runOnTerminal(const std::vector<std::string>& args, const std::string& keys 
         ::setenv("TERM", "xterm-256color", 1);
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
+        ::setenv("XDG_DATA_HOME", (work.path() + "/data").c_str(), 1);  // never the user's own
         for (const auto& setting : environment) ::putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -373,7 +376,10 @@ TEST(StartUp, ARunInTheTerminalThatPrintedSaysWhereItWent) {
         runOnTerminal({KV_PLAYER, "--host=terminal", "--clock=virtual", "--printer=" + printer, base}, keys);
     if (ran.err.find("not part of this build") != std::string::npos) GTEST_SKIP() << ran.err;
     EXPECT_EQ(ran.status, kStatusF10) << ran.err;
-    EXPECT_EQ(ran.err, "kvplay: printed 2 screens to " + printer + "\n");
+    // F10 keeps the test, and says so after the terminal is given back.
+    EXPECT_EQ(ran.err, "kvplay: printed 2 screens to " + printer +
+                           "\nkvplay: your test is kept; to go on with it: kvplay --resume " + base +
+                           " (kvplay alone offers it back)\n");
     const std::string printed = readWholeFile(printer);
     EXPECT_EQ(std::count(printed.begin(), printed.end(), '\f'), 2);
 
@@ -381,6 +387,47 @@ TEST(StartUp, ARunInTheTerminalThatPrintedSaysWhereItWent) {
                                  entry("2") + repeat(F4, 6) + entry("1") + SPACE + F10);
     EXPECT_EQ(headless.status, kStatusF10);
     EXPECT_EQ(headless.err, "");
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// --booklet --open hands the booklet to the desktop's opener and returns at
+// once: the opener (a stand-in here that lingers as a browser would, and
+// talks) runs in a session of its own, and none of its output reaches the
+// terminal.
+TEST(StartUp, TheBookletOpensDetachedAndTheCommandReturnsAtOnce) {
+    TempDir dir;
+    const std::string base = dir.path() + "/BOOK", booklet = base + "-booklet.html";
+    writeWholeFile(booklet, "<html></html>\n");
+    std::filesystem::create_directories(dir.path() + "/bin");
+    const std::string opener = dir.path() + "/bin/xdg-open";
+    writeWholeFile(
+        opener, "#!/bin/sh\necho 'the browser says hello'\necho 'and complains' >&2\ncut -d' ' -f6 /proc/$$/stat > " +
+                    dir.path() + "/sid.part\nmv " + dir.path() + "/sid.part " + dir.path() + "/sid\necho $$ > " +
+                    dir.path() + "/pid\nexec sleep 60\n");
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const Ran ran =
+        runWith({KV_PLAYER, "--booklet", "--open", base}, "",
+                {"PATH=" + dir.path() + "/bin:" + (path != nullptr ? path : "/usr/bin:/bin"), "DISPLAY=:97"},
+                std::chrono::milliseconds(10000));
+    EXPECT_FALSE(ran.timedOut);
+    EXPECT_EQ(ran.status, 0);
+    EXPECT_EQ(ran.out, booklet + "\n");
+    EXPECT_EQ(ran.err, "");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!std::filesystem::exists(dir.path() + "/pid") && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(std::filesystem::exists(dir.path() + "/pid"));
+    const int pid = std::atoi(readWholeFile(dir.path() + "/pid").c_str());
+    const int sid = std::atoi(readWholeFile(dir.path() + "/sid").c_str());
+    EXPECT_EQ(sid, pid);  // the leader of a session of its own
+    EXPECT_NE(sid, ::getsid(0));
+    ::kill(pid, SIGKILL);
 }
 
 }  // namespace

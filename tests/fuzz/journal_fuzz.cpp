@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const pc::JournalIdentity identity = seedIdentity();
     const pc::JournalCheck check = pc::checkJournal(data, size, identity);
     if (check.wholeBytes > size) __builtin_trap();
+    if (check.keys < 0 || check.looks < 0 || check.readings < 0) __builtin_trap();  // a withdrawal beyond its run
     if (check.state != pc::JournalState::Resumable) return 0;
     kvfuzz::freshRunTime();
     std::string problem;

@@ -73,10 +73,10 @@ class Terminal {
     bool waitForScreen(const std::string& expected) const {
         return waitFor([&] { return screen() == expected; });
     }
-    // Kills the player with SIGKILL; true once its end is recorded.
-    bool kill() const {
+    // Kills the player with SIGKILL (or `signal`); true once its end is recorded.
+    bool kill(const std::string& signal = "KILL") const {
         const std::string pid = kvtest::readFileText(dir_ + "/pid");
-        if (!succeeds("kill -KILL " + pid)) return false;
+        if (!succeeds("kill -" + signal + " " + pid)) return false;
         return waitFor([&] { return ::access((dir_ + "/status").c_str(), F_OK) == 0; });
     }
     bool ended() const { return ::access((dir_ + "/status").c_str(), F_OK) == 0; }
@@ -150,7 +150,9 @@ TEST_F(TerminalJournal, KilledInTheSheetItResumesOnTheSameScreenAndEndsWithTheSa
     t.keys("Escape 0");  // F10
     ASSERT_TRUE(t.waitFor([&] { return t.ended(); }));
     EXPECT_EQ(t.status(), "0");
-    EXPECT_EQ(t.stderrText(), "");
+    // F10 keeps the session: one line says so once the terminal is back.
+    EXPECT_EQ(t.stderrText(), "kvplay: your test is kept; to go on with it: kvplay --resume --journal=" + journal +
+                                  " " + course + "\n");
 }
 
 TEST_F(TerminalJournal, KilledInThePauseBeforeTheSheetItResumesIntoTheSheet) {
@@ -180,6 +182,77 @@ TEST_F(TerminalJournal, KilledInThePauseBeforeTheSheetItResumesIntoTheSheet) {
     }
     EXPECT_TRUE(t.waitForScreen(sheet)) << t.screen();
     EXPECT_EQ(t.stderrText(), "");
+}
+
+// An interrupt (Ctrl-C), a termination or a hang-up ends the run by its signal;
+// the terminal is given back and one line then says the test is kept.
+TEST_F(TerminalJournal, AnEndBySignalGivesTheTerminalBackAndSaysTheTestIsKept) {
+    for (const char* signal : {"INT", "TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        Terminal t(course);
+        t.start("--clock=virtual --journal=" + journal);
+        ASSERT_TRUE(t.waitForText(kMenu)) << t.screen();
+        intoTheSheet(t);
+        ASSERT_TRUE(t.kill(signal));
+        EXPECT_EQ(t.status(), std::to_string(128 + (std::string(signal) == "INT"    ? 2
+                                                    : std::string(signal) == "TERM" ? 15
+                                                                                    : 1)));
+        EXPECT_EQ(t.stderrText(), "kvplay: your test is kept; to go on with it: kvplay --resume --journal=" + journal +
+                                      " " + course + "\n");
+        EXPECT_EQ(t.screen().find(kSheet), std::string::npos) << "the terminal was not given back";
+        std::filesystem::remove(journal);
+    }
+}
+
+// F10 keeps the test; the next start offers it back on a screen of its own
+// before the course: ENTER goes on with it where it stood, N starts afresh and
+// keeps it aside, F10 quits and keeps it.
+TEST_F(TerminalJournal, TheNextStartOffersTheTestBack) {
+    const std::string data = std::string(std::getenv("XDG_DATA_HOME")) + "/kvplay";
+    Terminal t(course);
+    t.start("--clock=virtual");
+    ASSERT_TRUE(t.waitForText(kMenu)) << t.screen();
+    intoTheSheet(t);
+    const std::string sheet = t.screen();
+    t.keys("Escape 0");
+    ASSERT_TRUE(t.waitFor([&] { return t.ended(); }));
+    EXPECT_EQ(t.status(), "0");
+    EXPECT_EQ(t.stderrText(), "kvplay: your test is kept; to go on with it: kvplay --resume " + course +
+                                  " (kvplay alone offers it back)\n");
+
+    for (const char* answer : {"F10", "Enter", "n"}) {
+        SCOPED_TRACE(answer);
+        t.start("--clock=virtual");
+        ASSERT_TRUE(t.waitForText("You have an unfinished test")) << t.screen();
+        const std::string offer = t.screen();
+        EXPECT_NE(offer.find("Section I, question 3, 30 minutes left"), std::string::npos) << offer;
+        EXPECT_NE(offer.find("2 marked"), std::string::npos) << offer;
+        EXPECT_NE(offer.find("the time while no player ran does not count"), std::string::npos) << offer;
+        t.keys(answer);
+        if (std::string(answer) == "F10") {
+            ASSERT_TRUE(t.waitFor([&] { return t.ended(); }));
+            EXPECT_EQ(t.status(), "0");
+            EXPECT_NE(t.stderrText().find("your test is kept"), std::string::npos) << t.stderrText();
+            continue;
+        }
+        if (std::string(answer) == "Enter") {
+            EXPECT_TRUE(t.waitForScreen(sheet)) << t.screen();
+            t.keys("Escape 0");
+            ASSERT_TRUE(t.waitFor([&] { return t.ended(); }));
+            continue;
+        }
+        // Afresh: the main menu, and the old test kept aside beside it.
+        EXPECT_TRUE(t.waitForText(kMenu)) << t.screen();
+        t.keys("0 Enter");
+        ASSERT_TRUE(t.waitFor([&] { return t.ended(); }));
+        EXPECT_EQ(t.status(), "1");
+        int aside = 0;
+        for (const auto& item : std::filesystem::directory_iterator(data))
+            aside += item.path().filename().string().rfind("KVFIX.20", 0) == 0;
+        EXPECT_EQ(aside, 1);
+        EXPECT_NE(t.stderrText().find("an unfinished session was kept in " + data + "/KVFIX.20"), std::string::npos)
+            << t.stderrText();
+    }
 }
 
 #endif  // KV_HAVE_TERMINAL_HOST

@@ -20,6 +20,7 @@
 #include "platform/keyboard.h"
 #include "platform/process.h"
 #include "platform/speaker.h"
+#include "platform/status.h"
 #include "support/test_support.h"
 
 namespace {
@@ -68,6 +69,16 @@ struct MemorySink {
                                this};
     }
 };
+
+// CRC-32 as the journal chains it, continued from `crc`.
+std::uint32_t crcAfter(std::uint32_t crc, const Bytes& bytes) {
+    crc = ~crc;
+    for (std::uint8_t b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+    }
+    return ~crc;
+}
 
 pc::JournalIdentity identity() {
     pc::JournalIdentity id;
@@ -223,6 +234,113 @@ TEST_F(Journal, OnTheHostClockTheTimeBetweenTheStopAndTheResumeDoesNotCount) {
     EXPECT_GE(now.second * 100 + now.hundredths, 2 * 100);
 }
 
+// While the course waits, the host calls whileWaiting about once a second: the
+// journal keeps the clock every 10 seconds, never read by the course, and a
+// resumed clock goes on from the latest of those and the last reading.
+TEST_F(Journal, TheClockKeptWhileWaitingGivesBackAtMostTenSeconds) {
+    MemorySink memory;
+    host.keys = "A";
+    ASSERT_TRUE(pc::startJournal(identity(), kStart, memory.sink()));
+    pc::readKey();  // at 09:00:00
+    // 35 seconds of reading without a key, one call a second; then killed.
+    for (int second = 1; second <= 35; ++second) {
+        pc::advanceVirtualClock(100);
+        pc::whileWaiting();
+    }
+    std::vector<int> types;
+    for (std::size_t at = headerLength(memory.bytes); at < memory.bytes.size(); at += 6 + memory.bytes[at + 1])
+        types.push_back(memory.bytes[at]);
+    EXPECT_EQ(types, (std::vector<int>{1, 5, 5, 5}));  // the key, then the clock at 10, 20 and 30 s
+    EXPECT_EQ(memory.appends.back(), (std::pair<std::size_t, bool>{14, false}));  // never synced
+    pc::closeJournal();
+
+    // The replay skips them; the clock goes on from 09:00:30, not 09:00:00.
+    host = ScriptHost{};
+    host.keys = "B";
+    pc::useVirtualClock(pc::DateTime{2030, 6, 1, 12, 0, 0, 0});
+    std::string problem;
+    ASSERT_TRUE(pc::resumeJournal(memory.bytes.data(), memory.bytes.size(), identity(), memory.sink(), problem))
+        << problem;
+    EXPECT_EQ(pc::readKey(), 'A');
+    EXPECT_FALSE(pc::journalReplaying());
+    const pc::DateTime now = pc::clockNow();
+    EXPECT_EQ(now.hour * 3600 + now.minute * 60 + now.second, 9 * 3600 + 30);
+    const pc::JournalCheck c = check(memory.bytes);
+    EXPECT_EQ(c.stopped.second, 30);
+    EXPECT_EQ(c.keys, 1);
+
+    // With no journal kept, waiting costs nothing.
+    pc::closeJournal();
+    const std::size_t size = memory.bytes.size();
+    pc::advanceVirtualClock(6000);
+    pc::whileWaiting();
+    EXPECT_EQ(memory.bytes.size(), size);
+}
+
+// F10 (any end but the main menu's exit) leaves the session: the key that
+// ended it is withdrawn, and a resume waits for that key again.
+TEST_F(Journal, AnEndThatIsNotTheMainMenusExitLeavesTheSession) {
+    MemorySink memory;
+    host.keys = std::string("AB\0D", 4);  // two keys, then F10 (0, 68)
+    host.keys[3] = 68;
+    ASSERT_TRUE(pc::startJournal(identity(), kStart, memory.sink()));
+    pc::readKey();
+    pc::readKey();
+    pc::keyAvailable();
+    pc::readKey();
+    pc::readKey();  // the F10's two bytes
+    EXPECT_THROW(pc::endProgram(0), kvtest::ProgramEnded);
+    EXPECT_EQ(pc::journalEnd(), pc::JournalEnd::Left);
+    EXPECT_EQ(pc::journalKeys(), 2);
+    EXPECT_EQ(memory.finishedStatus, -1);
+    pc::JournalCheck c = check(memory.bytes);
+    EXPECT_EQ(c.state, pc::JournalState::Resumable) << c.problem;
+    EXPECT_EQ(c.keys, 2);
+    EXPECT_EQ(c.leaves, 1);
+
+    // Resumed: A and B and the look come back; then the run is live, and ends
+    // at the main menu's exit this time.
+    host = ScriptHost{};
+    host.keys = "C";
+    pc::setHost(host);
+    std::string problem;
+    ASSERT_TRUE(pc::resumeJournal(memory.bytes.data(), memory.bytes.size(), identity(), memory.sink(), problem));
+    EXPECT_EQ(pc::readKey(), 'A');
+    EXPECT_EQ(pc::readKey(), 'B');
+    pc::keyAvailable();
+    EXPECT_FALSE(pc::journalReplaying());
+    EXPECT_EQ(pc::readKey(), 'C');
+    EXPECT_THROW(pc::endProgram(1), kvtest::ProgramEnded);
+    c = check(memory.bytes);
+    EXPECT_EQ(c.state, pc::JournalState::Finished);
+    EXPECT_EQ(c.keys, 3);
+
+    // A withdrawal that does not point at a key record of its own run is
+    // damage, its check right or not.
+    const Bytes one = record("A", "ck");
+    const std::vector<std::size_t> starts = recordStarts(one);
+    for (const std::size_t from : {starts[1], one.size(), std::size_t{1}, starts[0], starts[1] + 1, one.size() + 20}) {
+        SCOPED_TRACE(from);
+        Bytes forged = one;
+        Bytes payload = {6, 12};
+        for (int i = 0; i < 4; ++i) payload.push_back(static_cast<std::uint8_t>(from >> (8 * i)));
+        payload.insert(payload.end(), {0xEA, 0x07, 1, 5, 9, 0, 5, 0});
+        std::uint32_t chain = 0;
+        for (int i = 0; i < 4; ++i) chain |= static_cast<std::uint32_t>(one[one.size() - 4 + i]) << (8 * i);
+        const std::uint32_t crc = crcAfter(chain, payload);
+        forged.insert(forged.end(), payload.begin(), payload.end());
+        for (int i = 0; i < 4; ++i) forged.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+        forged.insert(forged.end(), {2, 2, 0, 0, 0, 0, 0, 0});  // something after it: not a torn last record
+        // At the key record it is sound and withdraws the key; at itself it
+        // withdraws nothing.
+        const bool sound = from == starts[1] || from == one.size();
+        EXPECT_EQ(check(forged).state, sound ? pc::JournalState::Resumable : pc::JournalState::Damaged);
+        if (sound) {
+            EXPECT_EQ(check(forged).keys, from == starts[1] ? 0 : 1);
+        }
+    }
+}
+
 TEST_F(Journal, AReplayThatDoesNotFitEndsTheRunWithStatusTwo) {
     const Bytes bytes = record("A", "ck");
     MemorySink memory;
@@ -279,7 +397,7 @@ TEST_F(Journal, ASinkThatFailsStopsTheJournalButNotTheRun) {
     memory.refuse = true;
     EXPECT_EQ(pc::readKey(), 'A');
     EXPECT_FALSE(pc::journalRecording());
-    EXPECT_NE(pc::journalProblem().find("could not be written"), std::string::npos);
+    EXPECT_NE(pc::journalProblem().find("stopped writing"), std::string::npos);
     EXPECT_EQ(pc::readKey(), 'B');
 }
 
@@ -428,12 +546,11 @@ TEST_F(JournalFile, ANewRunKeepsAnUnfinishedJournalAsideAndAFinishedOneAsTheLast
     std::string message;
     const Bytes unfinished = record("A", "ck");
     writeBytes(path, unfinished);
-    ::testing::internal::CaptureStderr();
     ASSERT_EQ(open(false, message), pc::JournalFileResult::Opened) << message;
-    const std::string said = ::testing::internal::GetCapturedStderr();
     const std::string aside = dir + "/KV12.20260105-090000.journal";
-    EXPECT_EQ(said, "kvplay: an unfinished session was kept in " + aside +
-                        "; to resume it: kvplay --resume --journal=" + aside + " KV12\n");
+    EXPECT_EQ(pc::journalFileNotices(),
+              std::vector<std::string>{"an unfinished session was kept in " + aside +
+                                       "; to resume it: kvplay --resume --journal=" + aside + " KV12"});
     EXPECT_EQ(fileBytes(aside), unfinished);
 
     // The new run, played to its normal end, becomes the last session.
@@ -449,9 +566,7 @@ TEST_F(JournalFile, ANewRunKeepsAnUnfinishedJournalAsideAndAFinishedOneAsTheLast
 
     // Another unfinished one with the same start goes beside the first.
     writeBytes(path, unfinished);
-    ::testing::internal::CaptureStderr();
     ASSERT_EQ(open(false, message), pc::JournalFileResult::Opened);
-    ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(fileBytes(dir + "/KV12.20260105-090000-2.journal"), unfinished);
     EXPECT_EQ(fileBytes(aside), unfinished);
 }
@@ -484,10 +599,9 @@ TEST_F(JournalFile, AResumeDropsACutLastRecordAndAppendsAfterTheOneBefore) {
     Bytes cut(bytes.begin(), bytes.end() - 3);
     writeBytes(path, cut);
     std::string message;
-    ::testing::internal::CaptureStderr();
     ASSERT_EQ(open(true, message), pc::JournalFileResult::Opened) << message;
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "kvplay: " + path + " was cut short in its last record; it is resumed from the one before\n");
+    EXPECT_EQ(pc::journalFileNotices(),
+              std::vector<std::string>{path + " was cut short in its last record; it is resumed from the one before"});
     EXPECT_EQ(fileBytes(path).size(), recordStarts(bytes)[1]);
     host = ScriptHost{};
     host.keys = "C";
