@@ -36,9 +36,11 @@ void declareCourseVariables() { kvtest::declareCourseVariables(); }
 
 const std::string& scratchDirectory() {
     static const std::string directory = [] {
-        char pattern[] = "/tmp/kvfuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
+        // Under TMPDIR, which tests/fuzz/run.sh points at a folder it removes.
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/kvfuzz-XXXXXX";
+        const char* made = ::mkdtemp(pattern.data());
+        return made != nullptr ? pattern : std::string(base != nullptr && *base != '\0' ? base : "/tmp");
     }();
     return directory;
 }
