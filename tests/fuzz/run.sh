@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 seconds=${1:-10}
 build=${2:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DKV_FUZZ=ON -DKV_BUILD_TESTS=OFF -DKV_BUILD_BENCH=OFF >/dev/null
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${KV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --build "$build" -j"$jobs" --target fuzz_statements fuzz_frames fuzz_pictures fuzz_settings fuzz_keys fuzz_journal >/dev/null
 # The key harness plays the built course.
 harnesses="statements frames pictures settings keys journal"
