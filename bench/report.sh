@@ -19,6 +19,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 section() { printf '\n== %s ==\n\n' "$1"; }
 
+# Every player the report starts keeps its journal in a folder of the
+# report's own, never in the user's.
+XDG_DATA_HOME=$(mktemp -d "${TMPDIR:-/tmp}/kvreport-XXXXXX")
+export XDG_DATA_HOME
+trap 'rm -rf "$XDG_DATA_HOME"' EXIT
+
 failed=()
 # measure NAME COMMAND...: runs one measurement; a failure is said at once and
 # remembered for the exit status.

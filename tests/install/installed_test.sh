@@ -10,6 +10,9 @@ set -uo pipefail
 mode=$1 build=$2 source=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvinstall-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# The players it starts keep their journals here, never in the user's own
+# folder, where another run's journal would be found in use.
+export XDG_DATA_HOME=$scratch/data
 root=$scratch/root
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

@@ -28,6 +28,16 @@ struct TempDirectories {
         for (const auto& path : paths) std::filesystem::remove_all(path, ignored);
     }
 } tempDirectories;
+
+// Every player a test starts, and the journal code the test runs itself, keep
+// their journals in a data folder of the test program's own: never the
+// user's, and never one that another test, running at the same time, has in
+// use. The programs the host tests start (a window manager) keep their caches
+// there too. A test that wants another folder sets the variable itself.
+const bool ownDataFolder = [] {
+    const std::string folder = makeTempDirectory();
+    return ::setenv("XDG_DATA_HOME", folder.c_str(), 1) == 0 && ::setenv("XDG_CACHE_HOME", folder.c_str(), 1) == 0;
+}();
 }  // namespace
 
 void RecordingHost::present() {
