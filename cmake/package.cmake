@@ -4,7 +4,7 @@
 # module, not a list kept by hand.
 set(CPACK_PACKAGE_NAME kvplay)
 set(CPACK_PACKAGE_VENDOR "kvplay")
-set(CPACK_PACKAGE_CONTACT "kvplay maintainers <kvplay@localhost>")
+set(CPACK_PACKAGE_CONTACT "${KV_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "practice test KV12 on a simulated answer sheet")
 set(CPACK_PACKAGE_DESCRIPTION
   "kvplay plays KV12, a practice test of six timed multiple-choice sections with a

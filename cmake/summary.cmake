@@ -4,9 +4,19 @@
 
 set_property(GLOBAL PROPERTY KV_PARTS "")
 
+# The build the caller is about to make, for this configure only: "play"
+# (./setup's, `--target play`) builds the player, its hosts and the course
+# data and nothing else, so the other parts are configured, not built.
+set(KV_SUMMARY_FOR_BUILD "${KV_SUMMARY_FOR}")
+unset(KV_SUMMARY_FOR CACHE)
+set(KV_PLAY_PARTS "terminal host" "window host" "PNG")
+
 # kv_part(<name> <built: TRUE/FALSE> <why>)
 function(kv_part name built why)
-  if(built)
+  if(built AND KV_SUMMARY_FOR_BUILD STREQUAL "play" AND NOT name IN_LIST KV_PLAY_PARTS)
+    set(state "configured, not built")
+    set(why "${why} (the play build leaves it out: cmake --build ${CMAKE_BINARY_DIR} builds it)")
+  elseif(built)
     set(state "built")
   else()
     set(state "not built")

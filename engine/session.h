@@ -1,5 +1,5 @@
-// The course being run: where its files are, its PrintStream, and how a run
-// ends. Start-up fills it in; the commands below start-up read it.
+// The course being run: where its files are, its print target, and how a
+// run ends. Start-up fills it in; the commands below start-up read it.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +14,6 @@ constexpr int kExitOpenFailed = 2;    // apart from 1 (normal end) and 0 (F10)
 // kCourseNameLimit or the directory too long for a path.
 bool setCourseBaseName(const char* baseName);
 
-// Opens <directory><name><extension>. A file that cannot be opened prints
-// "\nUnable to open <baseName><extension>" and ends the program with
-// kExitOpenFailed.
-int openCourseFile(const char* baseName, const char* extension);
-
 // The course's directory ("" for the current one, else ending in '/') and name.
 const char* courseDirectory();
 const char* courseName();
@@ -28,30 +23,16 @@ const char* courseName();
 // when the result does not fit `size`.
 bool courseFilePath(const char* name, char* path, std::size_t size);
 
-// The PrintStream. Start-up names its target from the SettingsRecord's
-// printTarget: "LPT" is the printer device, anything else the file
-// <course>.<printTarget> beside the course. Nothing is opened or created then:
-// the stream opens when something is first written to it (a print file is then
-// created, or replaced by an empty one). A target that could harm the course is
-// refused with one line on standard error, and the run goes on without a
-// stream: an extension that is not one a file name may have (blanks, control
-// bytes, path separators ...), the extension of a file kind the course reads,
-// and, when the stream opens, a file the run has read, a symbolic link, a
-// file that is not a regular file or that has other names.
-void openPrintStream();
-void closePrintStream();
-
-// Writes to the PrintStream, opening it first if need be. Returns false when
-// there is no stream (none named, refused, or its open failed) or the write
-// failed.
-bool writePrintStream(const char* bytes, std::size_t count);
-
-// The PrintStream's handle once it is open, or -1.
-int printStream();
-
-// True when start-up named a target that has not been refused (the stream may
-// still be waiting for its first write).
-bool printStreamNamed();
+// The PrintStream's target, from the SettingsRecord's printTarget: "LPT" is
+// the printer device, anything else the file <course>.<printTarget> beside the
+// course. The course writes nothing to the stream (it prints through the
+// print-screen service), so nothing is opened or created for it. A target that
+// could harm the course is still a fault of the settings, said with one line
+// on standard error: an extension that is not one a file name may have
+// (blanks, control bytes, path separators ...), the extension of a file kind
+// the course reads, a file the run has read, a symbolic link, a file that is
+// not a regular file or that has other names. Returns false for such a target.
+bool checkPrintTarget();
 
 // What ends a run: start-up names the routine that puts the machine back
 // (text mode, files closed); a command that finds the run cannot go on (no key

@@ -3,12 +3,15 @@
 // takes the WIDTH x HEIGHT dots at (X, Y) of the screen, stretches them to the
 // PC display's proportions (a 640 x 200 or 320 x 200 screen fills a 4:3 tube,
 // so a dot is 2.4 or 1.2 times as tall as wide), and averages them down (or
-// spreads them up) into a SIZE x SIZE square with rounded corners.
+// spreads them up) into a SIZE x SIZE square with rounded corners. An ICON
+// whose name ends in .svg is the scalable icon instead: the same square, each
+// run of like dots of a screen row one rectangle, SIZE the view box's side.
 #include <png.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -52,6 +55,47 @@ double coverage(int x, int y, int size, double inset, double radius) {
     return inside / 16.0;
 }
 
+struct Placement {
+    double aspect;  // a screen dot's height over its width, as shown
+    double inset, radius;
+    double scale;  // icon units per shown dot
+    double left, top;
+};
+
+bool endsWith(const char* text, const char* end) {
+    const std::size_t n = std::strlen(text), m = std::strlen(end);
+    return n >= m && std::strcmp(text + n - m, end) == 0;
+}
+
+// The scalable icon: a black rounded square clipping the cut, drawn as runs.
+bool writeSvg(const char* path, const Image& screen, int size, int cropX, int cropY, int cropW, int cropH,
+              const Placement& at) {
+    FILE* out = std::fopen(path, "w");
+    if (out == nullptr) return false;
+    std::fprintf(out,
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
+                 "<defs><clipPath id=\"r\"><rect x=\"%g\" y=\"%g\" width=\"%g\" height=\"%g\" rx=\"%g\"/>"
+                 "</clipPath></defs>\n<g clip-path=\"url(#r)\" shape-rendering=\"crispEdges\">\n"
+                 "<rect width=\"%d\" height=\"%d\" fill=\"#000000\"/>\n",
+                 size, size, size, size, at.inset, at.inset, size - 2 * at.inset, size - 2 * at.inset, at.radius, size,
+                 size);
+    const double dotW = at.scale, dotH = at.scale / at.aspect;
+    for (int v = cropY; v < cropY + cropH; ++v)
+        for (int u = cropX; u < cropX + cropW;) {
+            const unsigned char* dot = screen.at(u, v);
+            int run = 1;
+            while (u + run < cropX + cropW && std::memcmp(screen.at(u + run, v), dot, 3) == 0) ++run;
+            if (dot[0] != 0 || dot[1] != 0 || dot[2] != 0)
+                std::fprintf(out,
+                             "<rect x=\"%.3f\" y=\"%.3f\" width=\"%.3f\" height=\"%.3f\" fill=\"#%02x%02x%02x\"/>\n",
+                             at.left + (u - cropX) * dotW, at.top + (v - cropY) * dotH, run * dotW, dotH, dot[0],
+                             dot[1], dot[2]);
+            u += run;
+        }
+    std::fputs("</g>\n</svg>\n", out);
+    return std::fclose(out) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,6 +122,12 @@ int main(int argc, char** argv) {
     const double inner = size - 2 * inset - 2 * (size / 24.0);
     const double scale = inner / std::max(shownW, shownH);  // icon dots per shown dot
     const double left = (size - shownW * scale) / 2, top = (size - shownH * scale) / 2;
+    if (endsWith(argv[2], ".svg")) {
+        if (writeSvg(argv[2], screen, size, cropX, cropY, cropW, cropH, {aspect, inset, radius, scale, left, top}))
+            return 0;
+        std::fprintf(stderr, "kvicon: cannot write %s\n", argv[2]);
+        return 1;
+    }
 
     const unsigned char background[3] = {0, 0, 0};
     std::vector<unsigned char> rgba(static_cast<std::size_t>(size) * size * 4);

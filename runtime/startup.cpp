@@ -4,14 +4,12 @@
 #include <initializer_list>
 
 #include "engine/settings.h"
-#include "engine/symbols.h"
 #include "engine/tokens.h"
 #include "frames/frames.h"
-#include "graphics/pictures.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/video.h"
-#include "screen/screen_state.h"
+#include "runtime/reset.h"
 
 namespace kv {
 namespace {
@@ -64,11 +62,11 @@ bool openCourse(const char* baseName, const char** failedExtension) {
 }
 
 void runCourse(CourseProgram course) {
+    resetRunTime();
     attachFrameFiles(frameFile, indexFile);
     frameFile = indexFile = -1;  // the frame Part owns them now, until ENDRUN
     setRunEnding(shutDown);
 
-    resetScreenState();
     pc::setCursorShape(pc::kCursorHidden, 13);
     pc::setCursorPosition(0, 0);
     pc::blankRectangle(0, 0, pc::kTextRows - 1, 79, pc::kNormalAttribute);
@@ -78,12 +76,7 @@ void runCourse(CourseProgram course) {
     pc::closeFile(settingsFile);
     settingsFile = -1;
     takeSettings(record, count);
-    openPrintStream();
-
-    resetSymbols();
-    resetPictures();
-    ModeLetter = 'T';
-    positionStackDepth = 0;
+    checkPrintTarget();
 
     if (course != nullptr) course();
     shutDown();
@@ -98,7 +91,6 @@ void shutDown() {
     pc::setVideoMode(3);
     pc::setCursorShape(7, 7);
     closeFrameFiles();
-    closePrintStream();
 }
 
 void ENDRUN(const char* operands) {

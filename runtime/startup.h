@@ -1,5 +1,5 @@
 // From the command line to the course's first statement, and back out: the
-// course files, the SettingsRecord, the PrintStream and the initial state of
+// course files, the SettingsRecord, the print target and the initial state of
 // every command group.
 #pragma once
 
@@ -20,7 +20,7 @@ using CourseProgram = void (*)();
 bool openCourse(const char* baseName, const char** failedExtension = nullptr);
 
 // The rest of start-up over the files openCourse opened (the screen cleared,
-// the SettingsRecord read, the PrintStream opened, the initial state set),
+// every command group reset, the SettingsRecord read, its print target checked),
 // then the course. Returns only when the course program returns (or there is
 // none), after the same shutdown as ENDRUN but without ending the process.
 void runCourse(CourseProgram course);

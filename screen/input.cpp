@@ -60,6 +60,88 @@ bool readEntryKey(bool functionKeys, std::uint8_t& key, int& code) {
     }
 }
 
+// What an entry line does with a key: takes it into the line, takes it and
+// ends the entry (without echo), erases the last one taken (Backspace), ends
+// the entry without it, or refuses it with the beep.
+enum class Verdict { Take, TakeAndEnd, Erase, End, Refuse };
+
+// The rules of one entry line. INPNUM and INPSTR each judge keys their own
+// way; reading, echo and Backspace are the line's.
+struct EntryLine {
+    int limit;  // the entry ends by itself when this many are taken
+    bool echo;
+    std::uint8_t attribute;
+    bool functionKeys;
+    bool blanksAhead;  // the row from the cursor on is blanked before every key but ENTER
+    // INPNUM's rules
+    bool singleKey;
+    int lowestKey, highestKey, mostDigits;
+    // INPSTR's rules
+    int capacity;
+    char fold;
+    Verdict (*judge)(const EntryLine& line, std::uint8_t& key, int length);
+};
+
+Verdict judgeNumberKey(const EntryLine& line, std::uint8_t& key, int length) {
+    if (key == kEnter) return length > 0 ? Verdict::End : Verdict::Refuse;
+    if (line.singleKey)
+        return signedKey(key) >= line.lowestKey && signedKey(key) <= line.highestKey ? Verdict::TakeAndEnd
+                                                                                     : Verdict::Refuse;
+    if (key == kBackspace) return Verdict::Erase;
+    if (length == line.mostDigits || key < '0' || key > '9') return Verdict::Refuse;
+    return Verdict::Take;
+}
+
+Verdict judgeTextKey(const EntryLine& line, std::uint8_t& key, int length) {
+    if (key == kBackspace) return Verdict::Erase;
+    if (key == kSpace && length == 0) return Verdict::TakeAndEnd;  // one blank, not echoed
+    if (key == kEnter) return Verdict::End;
+    if (length == line.capacity) return Verdict::Refuse;
+    if (line.fold == 'U' && key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
+    if (line.fold == 'L' && key >= 'A' && key <= 'Z') key = static_cast<std::uint8_t>(key - 'A' + 'a');
+    if (signedKey(key) < ' ' || signedKey(key) > 'z') return Verdict::Refuse;
+    return Verdict::Take;
+}
+
+// Reads one entry into InputBuffer, from the start of the prompt line, and
+// ends it with a NUL. Returns its length, or the negative code of the bound
+// function key that ended the command.
+int readEntry(const EntryLine& line) {
+    int length = 0;
+    while (length < line.limit) {
+        setCursor(kPromptRow, length);
+        std::uint8_t key;
+        int code;
+        if (!readEntryKey(line.functionKeys, key, code)) return code;
+        const Verdict verdict = line.judge(line, key, length);
+        if (line.blanksAhead && key != kEnter) writeCells(' ', line.attribute, 80 - length);
+        if (verdict == Verdict::End) break;
+        if (verdict == Verdict::Refuse || (verdict == Verdict::Erase && length == 0)) {
+            beep();
+        } else if (verdict == Verdict::Erase) {
+            --length;
+            setCursor(kPromptRow, length);
+            if (line.echo) writeCells(' ', line.attribute, 1);
+        } else {
+            if (verdict == Verdict::Take && line.echo) writeCells(key, line.attribute, 1);
+            InputBuffer[length++] = static_cast<char>(key);
+            if (verdict == Verdict::TakeAndEnd) break;
+        }
+    }
+    InputBuffer[length] = '\0';
+    return length;
+}
+
+// The end of a taken entry: the cursor hidden and the prompt's start cleared
+// where it was echoed.
+void endEntry(const EntryLine& line) {
+    if (line.echo) {
+        hideCursor();
+        clearPromptStart(line.attribute, 40);
+    }
+    waitHalfDemoDelay();
+}
+
 }  // namespace
 
 void showInputError(const char* message, std::uint8_t attribute) {
@@ -123,133 +205,56 @@ int INPKEY(const char* operands) {
 
 int INPNUM(const char* operands) {
     setOperands(operands);
-    const int mostDigits = word(0);
-    const bool singleKey = tokenText(0)[0] == '0';
-    const int lowestKey = signedKey(static_cast<std::uint8_t>(tokenText(1)[0]));
-    const int highestKey = signedKey(static_cast<std::uint8_t>(tokenText(2)[0]));
+    EntryLine line{};
+    line.limit = kNumberLimit;
+    line.singleKey = tokenText(0)[0] == '0';
+    line.mostDigits = word(0);
+    line.lowestKey = signedKey(static_cast<std::uint8_t>(tokenText(1)[0]));
+    line.highestKey = signedKey(static_cast<std::uint8_t>(tokenText(2)[0]));
     const int target = findSymbol(tokenText(3));
-    const bool echo = flag(4, 'Y');
-    const std::uint8_t attribute = inputAttribute(5, 6);
-    const bool functionKeys = flag(7, 'Y');
-    commonStart(echo);
+    line.echo = flag(4, 'Y');
+    line.attribute = inputAttribute(5, 6);
+    line.functionKeys = flag(7, 'Y');
+    line.blanksAhead = line.echo && !line.singleKey;
+    line.judge = judgeNumberKey;
+    commonStart(line.echo);
 
-    int i = 0;
+    // A number out of bounds is said on the prompt line and the entry starts again.
+    std::int32_t number;
     for (;;) {
-        // Take characters until the entry ends with ENTER, a full buffer or
-        // the single key.
-        bool ended = false;
-        while (!ended) {
-            if (i == kNumberLimit) break;
-            setCursor(kPromptRow, i);
-            std::uint8_t key;
-            int code;
-            if (!readEntryKey(functionKeys, key, code)) return code;
-            InputBuffer[i] = static_cast<char>(key);
-            if (key == kEnter) {
-                if (i > 0) break;
-                beep();
-                continue;
-            }
-            if (singleKey) {
-                if (signedKey(key) >= lowestKey && signedKey(key) <= highestKey) {
-                    i = 1;
-                    ended = true;
-                } else {
-                    beep();
-                }
-                continue;
-            }
-            if (echo) writeCells(' ', attribute, 80 - i);
-            if (key == kBackspace) {
-                if (i > 0) {
-                    --i;
-                    setCursor(kPromptRow, i);
-                    if (echo) writeCells(' ', attribute, 1);
-                } else {
-                    beep();
-                }
-                continue;
-            }
-            if (i == mostDigits || key < '0' || key > '9') {
-                beep();
-                continue;
-            }
-            if (echo) writeCells(key, attribute, 1);
-            ++i;
-        }
-        InputBuffer[i] = '\0';
-        const std::int32_t number = convertNumber16(InputBuffer);
-        if (number < tokenValue(1) || number > tokenValue(2)) {
-            showInputError("INVALID RESPONSE", attribute);
-            i = 0;
-            continue;
-        }
-        setNumericValue(target, number);
-        if (echo) {
-            hideCursor();
-            clearPromptStart(attribute, 40);
-        }
-        waitHalfDemoDelay();
-        return 0;
+        const int length = readEntry(line);
+        if (length < 0) return length;
+        number = convertNumber16(InputBuffer);
+        if (number >= tokenValue(1) && number <= tokenValue(2)) break;
+        showInputError("INVALID RESPONSE", line.attribute);
     }
+    setNumericValue(target, number);
+    endEntry(line);
+    return 0;
 }
 
 int INPSTR(const char* operands) {
     setOperands(operands);
     const int target = findSymbol(tokenText(0));
-    const bool echo = flag(1, 'Y');
-    const std::uint8_t attribute = inputAttribute(2, 3);
-    const char fold = tokenText(4)[0];
-    const bool functionKeys = flag(5, 'Y');
-    const int capacity = stringCapacity(target);
-    commonStart(echo);
+    EntryLine line{};
+    line.limit = kInputLimit;
+    line.echo = flag(1, 'Y');
+    line.attribute = inputAttribute(2, 3);
+    line.fold = tokenText(4)[0];
+    line.functionKeys = flag(5, 'Y');
+    line.capacity = stringCapacity(target);
+    line.judge = judgeTextKey;
+    commonStart(line.echo);
 
-    int i = 0;
-    while (i < kInputLimit) {
-        setCursor(kPromptRow, i);
-        std::uint8_t key;
-        int code;
-        if (!readEntryKey(functionKeys, key, code)) return code;
-        if (key == kBackspace) {
-            if (i > 0) {
-                --i;
-                setCursor(kPromptRow, i);
-                if (echo) writeCells(' ', attribute, 1);
-            } else {
-                beep();
-            }
-            continue;
-        }
-        if (key == kSpace && i == 0) {
-            InputBuffer[i++] = ' ';  // one blank, not echoed
-            break;
-        }
-        if (key == kEnter) break;
-        if (i == capacity) {
-            beep();
-            continue;
-        }
-        if (fold == 'U' && key >= 'a' && key <= 'z') key = static_cast<std::uint8_t>(key - 'a' + 'A');
-        if (fold == 'L' && key >= 'A' && key <= 'Z') key = static_cast<std::uint8_t>(key - 'A' + 'a');
-        if (signedKey(key) < ' ' || signedKey(key) > 'z') {
-            beep();
-            continue;
-        }
-        if (echo) writeCells(key, attribute, 1);
-        InputBuffer[i++] = static_cast<char>(key);
-    }
-    InputBuffer[i] = '\0';
+    const int length = readEntry(line);
+    if (length < 0) return length;
     if (isString(target)) {
-        const int length = i < capacity ? i : capacity;
+        const int kept = length < line.capacity ? length : line.capacity;
         char* slot = stringSlot(target);
-        std::memcpy(slot, InputBuffer, static_cast<std::size_t>(length));
-        slot[length] = '\0';
+        std::memcpy(slot, InputBuffer, static_cast<std::size_t>(kept));
+        slot[kept] = '\0';
     }
-    if (echo) {
-        hideCursor();
-        clearPromptStart(attribute, 40);
-    }
-    waitHalfDemoDelay();
+    endEntry(line);
     return 0;
 }
 

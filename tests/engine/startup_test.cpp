@@ -9,10 +9,12 @@
 #include <cstring>
 #include <filesystem>
 
+#include "course/course.h"
 #include "engine/settings.h"
 #include "platform/files.h"
 #include "platform/video.h"
 #include "runtime/commands.h"
+#include "screen/keyboard.h"
 #include "screen/screen_state.h"
 #include "support/test_support.h"
 
@@ -249,120 +251,86 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string writeToPrintStream(const char* text) {
-    return writePrintStream(text, std::strlen(text)) ? "written" : "no stream";
-}
-
-// Start-up names the PrintStream and touches nothing: the file beside the
-// course is created, or replaced by an empty one, only when something is first
-// written to it, and the printer device keeps what it printed before.
-TEST(StartUp, ThePrintStreamGoesToThePrinterOrToAFileBesideTheCourseOnItsFirstWrite) {
+// Nothing writes the PrintStream, so start-up opens nothing for it: the file
+// beside the course keeps what it held (or stays away), the printer file is
+// not made, and a usable target is taken without a word.
+TEST(StartUp, APrintTargetTouchesNoFile) {
     kvtest::freshRunTime();
     CapturedStandardError captured;
     {
         Course course(kvtest::settingsRecord('\x1a', "PRT"));
-        static std::string file;
-        file = course.base + ".PRT";
-        kvtest::writeFile(file, "old contents");
-        EXPECT_EQ(kvtest::runAsCourse(course.base,
-                                      [] {
-                                          EXPECT_TRUE(printStreamNamed());
-                                          EXPECT_EQ(printStream(), -1);
-                                          EXPECT_EQ(kvtest::readFileText(file), "old contents");  // not yet replaced
-                                          EXPECT_EQ(writeToPrintStream("page 1\f"), "written");
-                                          EXPECT_GE(printStream(), 0);
-                                          EXPECT_EQ(writeToPrintStream("page 2\f"), "written");
-                                      }),
-                  1);
-        EXPECT_EQ(kvtest::readFileText(file), "page 1\fpage 2\f");
-        EXPECT_EQ(printStream(), -1);  // closed by ENDRUN
-        // A run that prints nothing leaves the last one's pages alone.
+        kvtest::writeFile(course.base + ".PRT", "old contents");
         EXPECT_EQ(kvtest::runAsCourse(course.base, [] {}), 1);
-        EXPECT_EQ(kvtest::readFileText(file), "page 1\fpage 2\f");
-        ::unlink(file.c_str());
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {}), 1);
-        EXPECT_FALSE(exists(file));
+        EXPECT_EQ(kvtest::readFileText(course.base + ".PRT"), "old contents");
     }
     {
         Course course(kvtest::settingsRecord('\x1a', "lpt"));  // lower case names a file
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("x"), "written"); }), 1);
-        EXPECT_EQ(kvtest::readFileText(course.base + ".lpt"), "x");
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_TRUE(checkPrintTarget()); }), 1);
+        EXPECT_FALSE(exists(course.base + ".lpt"));
     }
     {
         Course course(kvtest::settingsRecord('\x1a', "LPT"));
         const std::string printer = course.directory + "/printer.txt";
         pc::setPrinterPath(printer.c_str());
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {}), 1);
-        EXPECT_FALSE(exists(printer));  // nothing printed, nothing made
-        kvtest::writeFile(printer, "earlier page\f");
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("next\f"), "written"); }), 1);
-        EXPECT_EQ(kvtest::readFileText(printer), "earlier page\fnext\f");
-        // Without a printer the run goes on without a stream, and says nothing.
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_TRUE(checkPrintTarget()); }), 1);
         pc::setPrinterPath(nullptr);
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("lost"), "no stream"); }), 1);
+        EXPECT_FALSE(exists(printer));
     }
     EXPECT_EQ(captured.text(), "");
     EXPECT_EQ(kvtest::takeOutput(), "");
 }
 
-// A print target that could harm the course or reach outside its folder is
-// refused: one line on standard error naming the file and why, printing stays
-// off, the run goes on, and no file is made, emptied or followed.
-TEST(StartUp, APrintTargetThatCouldHarmTheCourseIsRefused) {
+// A print target that could harm the course or reach outside its folder is a
+// fault of the settings: one line on standard error naming the file and why,
+// the run goes on, and no file is made, emptied or followed.
+TEST(StartUp, APrintTargetThatCouldHarmTheCourseIsSaid) {
     const std::string course = "the extension of a file the course reads";
     const std::string notExtension = "is not a file name extension";
     struct Case {
         const char* name;
-        std::string target;                          // bytes 7 to 9
-        void (*prepare)(const std::string& base);    // before start-up
-        void (*meanwhile)(const std::string& base);  // after start-up, before the first write
+        std::string target;                        // bytes 7 to 9
+        void (*prepare)(const std::string& base);  // before start-up
         std::string why;
     };
     static const auto outside = [](const std::string& base) { return base + "-outside"; };
     const Case cases[] = {
-        {"the frame file", "FRM", nullptr, nullptr, course},
-        {"the frame file in lower case", "frm", nullptr, nullptr, course},
-        {"the index, mixed case", "InD", nullptr, nullptr, course},
-        {"the settings file", "CFG", nullptr, nullptr, course},
-        {"a picture", "PIC", nullptr, nullptr, course},
-        {"a compressed picture", "cmp", nullptr, nullptr, course},
-        {"blanks", "   ", nullptr, nullptr, notExtension},
-        {"a blank inside", "T T", nullptr, nullptr, notExtension},
-        {"a line feed", "\nTX", nullptr, nullptr, notExtension},
-        {"an escape", "\x1b[m", nullptr, nullptr, notExtension},
-        {"a NUL", std::string("T\0T", 3), nullptr, nullptr, notExtension},
-        {"DEL", "TX\x7f", nullptr, nullptr, notExtension},
-        {"a byte above 127", "T\xe9T", nullptr, nullptr, notExtension},
-        {"a path", "/..", nullptr, nullptr, notExtension},
-        {"a dot", "T.X", nullptr, nullptr, notExtension},
-        {"a wildcard", "T*X", nullptr, nullptr, notExtension},
+        {"the frame file", "FRM", nullptr, course},
+        {"the frame file in lower case", "frm", nullptr, course},
+        {"the index, mixed case", "InD", nullptr, course},
+        {"the settings file", "CFG", nullptr, course},
+        {"a picture", "PIC", nullptr, course},
+        {"a compressed picture", "cmp", nullptr, course},
+        {"blanks", "   ", nullptr, notExtension},
+        {"a blank inside", "T T", nullptr, notExtension},
+        {"a line feed", "\nTX", nullptr, notExtension},
+        {"an escape", "\x1b[m", nullptr, notExtension},
+        {"a NUL", std::string("T\0T", 3), nullptr, notExtension},
+        {"DEL", "TX\x7f", nullptr, notExtension},
+        {"a byte above 127", "T\xe9T", nullptr, notExtension},
+        {"a path", "/..", nullptr, notExtension},
+        {"a dot", "T.X", nullptr, notExtension},
+        {"a wildcard", "T*X", nullptr, notExtension},
         {"a symbolic link out of the folder", "TXT",
          [](const std::string& base) {
              kvtest::writeFile(outside(base), "keep");
              ::symlink(outside(base).c_str(), (base + ".TXT").c_str());
          },
-         nullptr, "a symbolic link"},
-        {"a symbolic link that appears during the run", "TXT",
-         [](const std::string& base) { kvtest::writeFile(outside(base), "keep"); },
-         [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); }, "a symbolic link"},
-        {"a dangling symbolic link", "TXT",
-         [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); }, nullptr,
          "a symbolic link"},
+        {"a dangling symbolic link", "TXT",
+         [](const std::string& base) { ::symlink(outside(base).c_str(), (base + ".TXT").c_str()); }, "a symbolic link"},
         {"a hard link", "TXT",
          [](const std::string& base) {
              kvtest::writeFile(outside(base), "keep");
              ::link(outside(base).c_str(), (base + ".TXT").c_str());
          },
-         nullptr, "a file with other names"},
+         "a file with other names"},
         {"a hard link to the frame file", "TXT",
-         [](const std::string& base) { ::link((base + ".FRM").c_str(), (base + ".TXT").c_str()); }, nullptr,
+         [](const std::string& base) { ::link((base + ".FRM").c_str(), (base + ".TXT").c_str()); },
          "a file the course reads"},
-        {"a directory", "TXT", [](const std::string& base) { ::mkdir((base + ".TXT").c_str(), 0755); }, nullptr,
+        {"a directory", "TXT", [](const std::string& base) { ::mkdir((base + ".TXT").c_str(), 0755); },
          "not a regular file"},
-        {"a pipe", "TXT", [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); }, nullptr,
+        {"a pipe", "TXT", [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); },
          "not a regular file"},
-        {"a pipe that appears during the run", "TXT", nullptr,
-         [](const std::string& base) { ::mkfifo((base + ".TXT").c_str(), 0644); }, "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,17 +339,9 @@ TEST(StartUp, APrintTargetThatCouldHarmTheCourseIsRefused) {
         if (c.prepare != nullptr) c.prepare(course.base);
         const std::string frames = kvtest::readFileText(course.base + ".FRM");
         const std::string settingsFile = kvtest::readFileText(course.base + ".CFG");
-        static const Case* current;
-        static std::string base;
-        current = &c;
-        base = course.base;
         CapturedStandardError captured;
         EXPECT_EQ(kvtest::runAsCourse(course.base,
                                       [] {
-                                          if (current->meanwhile != nullptr) current->meanwhile(base);
-                                          EXPECT_EQ(writeToPrintStream("page\f"), "no stream");
-                                          EXPECT_FALSE(printStreamNamed());
-                                          EXPECT_EQ(writeToPrintStream("page\f"), "no stream");  // and it stays off
                                           readFrame(0);
                                           EXPECT_STREQ(FrameBuffer, "hello");
                                       }),
@@ -408,7 +368,7 @@ TEST(StartUp, APrintTargetThatCouldHarmTheCourseIsRefused) {
     }
 }
 
-// Settings files of 0 and 1 byte leave blanks in the print target: refused,
+// Settings files of 0 and 1 byte leave blanks in the print target: said once,
 // and no file of blanks appears beside the course.
 TEST(StartUp, AShortSettingsFileMakesNoPrintFileOfBlanks) {
     for (const std::string record : {"", "C"}) {
@@ -416,7 +376,7 @@ TEST(StartUp, AShortSettingsFileMakesNoPrintFileOfBlanks) {
         kvtest::freshRunTime();
         Course course(record);
         CapturedStandardError captured;
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { writeToPrintStream("page\f"); }), 1);
+        EXPECT_EQ(kvtest::runAsCourse(course.base, [] {}), 1);
         EXPECT_FALSE(exists(course.base + ".   "));
         const std::string warning = captured.text();
         EXPECT_EQ(std::count(warning.begin(), warning.end(), '\n'), 1) << warning;
@@ -424,36 +384,59 @@ TEST(StartUp, AShortSettingsFileMakesNoPrintFileOfBlanks) {
     }
 }
 
-// Whatever its name, a file the run has read is never written: a picture the
-// course named with an extension of its own, and the frame file as the
-// printer device.
-TEST(StartUp, NoStreamOpensOnAFileTheRunHasRead) {
+// What a run of the built course showed, said and sounded.
+struct Played {
+    std::vector<std::string> screens;
+    std::string output;
+    std::vector<std::pair<int, int>> tones;
+    bool operator==(const Played&) const = default;
+};
+
+// Plays the built course with `keys` (bytes, and 0 then a scan code for an
+// extended key) until they run out.
+Played playCourse(const std::string& keys) {
+    kvtest::RecordingHost& host = kvtest::freshRunTime();
+    host.keepScreens = true;
+    host.script = keys;
+    runStartUp(KV_COURSE_BUILT, course::courseMain);
+    Played played{std::move(host.screens), kvtest::takeOutput(), std::move(host.tones)};
+    host.keepScreens = false;
+    host.script.clear();
+    return played;
+}
+
+// Whatever a run leaves behind (variables and responses, bound keys, the
+// Position Stack, the Long Stack, a picture, a window, frames), the next run
+// in the same process starts as the first did: the same keys show the same
+// screens, write the same output and sound the same tones.
+TEST(StartUp, ASecondRunInOneProcessShowsWhatTheFirstShowed) {
+    const std::string F2 = std::string(1, '\0') + '\x3c', F4 = std::string(1, '\0') + '\x3e';
+    // F2, bound to nothing, is refused with a beep; then into the timed test:
+    // answers, a jump to a question, sections handed in.
+    const std::string timed = F2 + "2\rA\rB\r7\rC\r\rD\r" + F4 + "E\rA\r" + F4 + "B\r";
+    // The practice of a section, with its verdicts and explanations.
+    const std::string practice = "1\r3\rA\r\r\rB\r\r\r";
+    const Played first = playCourse(timed);
+    ASSERT_GT(first.screens.size(), 10u);
+    ASSERT_FALSE(first.tones.empty());
+    const Played other = playCourse(practice);
+    ASSERT_GT(other.screens.size(), 3u);
+    EXPECT_EQ(playCourse(timed), first);
+
+    // A run that fills every table and ends in the middle of things.
     kvtest::freshRunTime();
-    {
-        Course course(kvtest::settingsRecord('\x1a', "DAT"));
-        kvtest::writeFile(course.base + ".DAT", "a picture's bytes");
-        CapturedStandardError captured;
-        EXPECT_EQ(kvtest::runAsCourse(course.base,
-                                      [] {
-                                          PICTUR("\"B:COURSE.DAT\",M");
-                                          EXPECT_EQ(writeToPrintStream("page\f"), "no stream");
-                                      }),
-                  1);
-        EXPECT_EQ(kvtest::readFileText(course.base + ".DAT"), "a picture's bytes");
-        const std::string warning = captured.text();
-        EXPECT_NE(warning.find(course.base + ".DAT: a file the course reads\n"), std::string::npos) << warning;
-    }
-    {
-        Course course(kvtest::settingsRecord('\x1a', "LPT"));
-        const std::string frames = kvtest::readFileText(course.base + ".FRM");
-        pc::setPrinterPath((course.base + ".FRM").c_str());
-        CapturedStandardError captured;
-        EXPECT_EQ(kvtest::runAsCourse(course.base, [] { EXPECT_EQ(writeToPrintStream("page\f"), "no stream"); }), 1);
-        pc::setPrinterPath(nullptr);
-        EXPECT_EQ(kvtest::readFileText(course.base + ".FRM"), frames);
-        EXPECT_NE(captured.text().find(": a file the course reads\n"), std::string::npos);
-    }
-    EXPECT_EQ(kvtest::takeOutput(), "");
+    kvtest::runAsCourse(KV_COURSE_BUILT, [] {
+        for (int n = 0; n < 100; ++n) DCLNUM(100, ("-9,9,V" + std::to_string(n)).c_str());
+        for (const char* key : {"F1,A", "F2,B", "F3,C", "F5,D"}) FUNKEY(key);
+        for (int n = 0; n < 10; ++n) pushPosition(n + 1);
+        COMPUT("V0,1,2,3,4,5");
+        SCREEN("H");
+        PICTUR("\"B:PAGE1.PIC\",H");
+        WINDOW("3,3,20,70,1,7,Y");
+        GETFRM("V1,799");
+    });
+    EXPECT_EQ(playCourse(timed), first);
+    EXPECT_EQ(playCourse(practice), other);
 }
 
 // The whole way through in a child process of its own, on the host that writes

@@ -5,13 +5,10 @@
 #include <cstdlib>
 
 #include "engine/settings.h"
-#include "frames/frames.h"
-#include "graphics/pictures.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "runtime/commands.h"
-#include "screen/screen_state.h"
+#include "runtime/reset.h"
 #include "tests/support/course_variables.h"
 
 namespace kvfuzz {
@@ -24,10 +21,7 @@ void freshRunTime() {
     pc::useVirtualClock(pc::DateTime{2026, 1, 5, 9, 0, 0, 0});
     pc::clearKeys();
     pc::setVideoMode(3);
-    kv::closeFrameFiles();
-    kv::resetSymbols();
-    kv::resetScreenState();
-    kv::resetPictures();
+    kv::resetRunTime();
     static const char record[] = "C      LPT000013032\x1eN 000   000201205187186200188Y\x1a";
     kv::takeSettings(reinterpret_cast<const unsigned char*>(record), 51);
 }
@@ -36,9 +30,11 @@ void declareCourseVariables() { kvtest::declareCourseVariables(); }
 
 const std::string& scratchDirectory() {
     static const std::string directory = [] {
-        char pattern[] = "/tmp/kvfuzz-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
+        // Under TMPDIR, which tests/fuzz/run.sh points at a folder it removes.
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string base = tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+        std::string pattern = base + "/kvfuzz-XXXXXX";
+        return ::mkdtemp(pattern.data()) != nullptr ? pattern : base;
     }();
     return directory;
 }

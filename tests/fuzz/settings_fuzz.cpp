@@ -1,7 +1,7 @@
 // Random settings files (of any length) through start-up, then statements that
-// consult the settings: display, windows, input, frames, and the print target
-// written to and a screen printed. Whatever the print target says, the
-// course's own files come out of the run as they went in.
+// consult the settings: display, windows, input, frames, and a screen
+// printed. Whatever the print target says, the course's own files come out of
+// the run as they went in.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -56,8 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             kv::GETFRM("DUM2,[1]1");
             kv::WINDOW("1,2,21,77,1,7,Y");
             kv::CLRSCR("7");
-            static const char page[] = "page\f";
-            kv::writePrintStream(page, sizeof page - 1);
             kv::PRTSCR("");
             kv::INPNUM("1,0,2,X,Y,7,0,Y");
             kv::INPKEY("5,X,Y");

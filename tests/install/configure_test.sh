@@ -28,5 +28,16 @@ fuzzing|needs clang
 desktop entry|window host
 PARTS
 grep -q "play" "$scratch/build/Makefile" || fail "no play target without the optional parts"
+
+# Configured for the play build (as ./setup does), the parts it leaves out are
+# said to be configured, not built; the next configure is an ordinary one.
+cmake -S "$source" -B "$scratch/play" -DKV_SUMMARY_FOR=play >"$scratch/play.log" 2>&1 ||
+  { cat "$scratch/play.log"; fail "configure for the play build failed"; }
+grep -q -- "-- *tests *\(not built\|configured, not built\): " "$scratch/play.log" ||
+  fail "for the play build the summary does not say the tests are not built: $(grep -- '-- *tests' "$scratch/play.log")"
+grep -q -- "-- *tests *built: " "$scratch/play.log" && fail "for the play build the summary says the tests are built"
+grep -q -- "-- *terminal host *\(built\|not built\): " "$scratch/play.log" || fail "the play build's summary has no terminal host"
+cmake -S "$source" -B "$scratch/play" >"$scratch/again.log" 2>&1 || fail "the second configure failed"
+grep -q -- "configured, not built" "$scratch/again.log" && fail "the play build's summary stuck to the next configure"
 [ $failures -eq 0 ] && { echo "$summary"; echo "configure goes on without every optional part"; }
 [ $failures -eq 0 ]

@@ -17,7 +17,7 @@ for jobs in "$@"; do
   session=kvfirst-$$-$jobs
   start=$(date +%s.%N)
   tmux new-session -d -s "$session" -x 80 -y 25 \
-    "cd '$clone' && env -u DISPLAY -u WAYLAND_DISPLAY KV_JOBS=$jobs TERM=xterm-256color ./setup; sleep 30"
+    "cd '$clone' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME='$scratch/data-$jobs' KV_JOBS=$jobs TERM=xterm-256color ./setup; sleep 30"
   until tmux capture-pane -p -t "$session" 2>/dev/null | grep -q "MAIN MENU"; do
     tmux has-session -t "$session" 2>/dev/null || { echo "./setup ended without the menu" >&2; exit 1; }
     sleep 0.05

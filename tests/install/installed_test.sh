@@ -10,6 +10,9 @@ set -uo pipefail
 mode=$1 build=$2 source=$3
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvinstall-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+# The players it starts keep their journals here, never in the user's own
+# folder, where another run's journal would be found in use.
+export XDG_DATA_HOME=$scratch/data
 root=$scratch/root
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -43,7 +46,19 @@ player=$root/usr/bin/kvplay
 expect_file usr/bin/kvplay
 for file in KV12.CFG KV12.FRM KV12.IND PAGE1.PIC PAGE2.PIC; do expect_file "usr/share/kvplay/KV12/$file"; done
 expect_file usr/share/doc/kvplay/KV12-booklet.html
-expect_file usr/share/man/man1/kvplay.1
+# Compressed as Debian has them; the copyright file names the maintainer.
+expect_file usr/share/man/man1/kvplay.1.gz
+expect_file usr/share/doc/kvplay/changelog.gz
+expect_file usr/share/doc/kvplay/copyright
+[ ! -e "$root/usr/share/man/man1/kvplay.1" ] || fail "the manual page is installed uncompressed too"
+if [ -f "$root/usr/share/man/man1/kvplay.1.gz" ]; then
+  gzip -dc "$root/usr/share/man/man1/kvplay.1.gz" | cmp -s - "$source/docs/kvplay.1" ||
+    fail "the installed manual page is not docs/kvplay.1"
+fi
+if [ -f "$root/usr/share/doc/kvplay/changelog.gz" ]; then
+  gzip -dc "$root/usr/share/doc/kvplay/changelog.gz" | head -n1 | grep -q '^kvplay (' ||
+    fail "the changelog does not start with an entry"
+fi
 [ -f "$build/kvplay-window.so" ] && {
   module=$(find "$root/usr/lib" -name kvplay-window.so | head -n1)
   case "$module" in
@@ -55,7 +70,18 @@ expect_file usr/share/man/man1/kvplay.1
   if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$root/usr/share/applications/kvplay.desktop" || fail "the desktop entry is not valid"
   fi
-  [ -f "$build/packaging/kvplay-128.png" ] && expect_file usr/share/icons/hicolor/128x128/apps/kvplay.png
+  if [ -f "$build/packaging/kvplay-128.png" ]; then
+    for size in 16 22 24 32 48 64 128 256; do
+      expect_file "usr/share/icons/hicolor/${size}x${size}/apps/kvplay.png"
+      if command -v identify >/dev/null && [ -f "$root/usr/share/icons/hicolor/${size}x${size}/apps/kvplay.png" ]; then
+        shown=$(identify -format '%wx%h' "$root/usr/share/icons/hicolor/${size}x${size}/apps/kvplay.png")
+        [ "$shown" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $shown"
+      fi
+    done
+    expect_file usr/share/icons/hicolor/scalable/apps/kvplay.svg
+    grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$root/usr/share/icons/hicolor/scalable/apps/kvplay.svg" 2>/dev/null ||
+      fail "the scalable icon is not an SVG image"
+  fi
 }
 
 # No BASE: the installed course, through the main menu's exit.

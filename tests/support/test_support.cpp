@@ -8,15 +8,13 @@
 #include <sstream>
 
 #include "engine/settings.h"
-#include "engine/symbols.h"
 #include "frames/frames.h"
-#include "graphics/pictures.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
+#include "runtime/reset.h"
 #include "runtime/startup.h"
-#include "screen/screen_state.h"
 
 namespace kvtest {
 namespace {
@@ -30,7 +28,38 @@ struct TempDirectories {
         for (const auto& path : paths) std::filesystem::remove_all(path, ignored);
     }
 } tempDirectories;
+
+// Every player a test starts, and the journal code the test runs itself, keep
+// their journals in a data folder of the test program's own: never the
+// user's, and never one that another test, running at the same time, has in
+// use. The programs the host tests start (a window manager) keep their caches
+// there too. A test that wants another folder sets the variable itself.
+const bool ownDataFolder = [] {
+    const std::string folder = makeTempDirectory();
+    return ::setenv("XDG_DATA_HOME", folder.c_str(), 1) == 0 && ::setenv("XDG_CACHE_HOME", folder.c_str(), 1) == 0;
+}();
 }  // namespace
+
+void RecordingHost::present() {
+    ++presents;
+    if (!keepScreens) return;
+    const pc::VideoState& state = pc::videoState();
+    std::string screen = std::to_string(state.mode) + " " + std::to_string(state.colourSelect) + " " +
+                         std::to_string(state.cursorRow) + "," + std::to_string(state.cursorColumn) + "\n";
+    screen.append(reinterpret_cast<const char*>(pc::cgaMemory()), pc::kCgaMemoryBytes);
+    screen.append(reinterpret_cast<const char*>(pc::egaMemory()), pc::kEgaMemoryBytes);
+    screens.push_back(std::move(screen));
+}
+
+bool RecordingHost::waitForKey() {
+    if (scriptAt >= script.size()) return false;
+    const auto byte = static_cast<std::uint8_t>(script[scriptAt++]);
+    if (byte == 0 && scriptAt < script.size())
+        pc::pushExtendedKey(static_cast<std::uint8_t>(script[scriptAt++]));
+    else
+        pc::pushKey(byte);
+    return true;
+}
 
 void RecordingHost::sleep(int hundredths) {
     sleeps.push_back(hundredths);
@@ -40,14 +69,15 @@ void RecordingHost::sleep(int hundredths) {
 RecordingHost& freshRunTime() {
     pc::setHost(theHost);
     pc::useVirtualClock(pc::DateTime{2026, 12, 21, 15, 4, 5, 6});
-    kv::closeFrameFiles();
-    kv::resetSymbols();
-    kv::resetScreenState();
-    kv::resetPictures();
+    kv::resetRunTime();
     const std::string record = settingsRecord();
     kv::takeSettings(reinterpret_cast<const unsigned char*>(record.data()), static_cast<int>(record.size()));
     theHost.output.clear();
     theHost.presents = 0;
+    theHost.keepScreens = false;
+    theHost.screens.clear();
+    theHost.script.clear();
+    theHost.scriptAt = 0;
     theHost.sleeps.clear();
     theHost.tones.clear();
     pc::clearKeys();

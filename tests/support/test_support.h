@@ -24,18 +24,28 @@ class RecordingHost final : public pc::Host {
     std::string output;
     int presents = 0;
     std::vector<int> sleeps;  // every sleep asked for, in hundredths
+    // With keepScreens, what every present shows: the video mode, palette and
+    // cursor, then the whole of video memory.
+    bool keepScreens = false;
+    std::vector<std::string> screens;
     void writeOutput(const char* bytes, std::size_t count) override { output.append(bytes, count); }
-    void present() override { ++presents; }
+    void present() override;
     void sleep(int hundredths) override;
-    std::vector<std::pair<int, int>> tones;       // (half-period, cycles) of every tone
-    bool waitForKey() override { return false; }  // tests queue their keys beforehand
+    std::vector<std::pair<int, int>> tones;  // (half-period, cycles) of every tone
+    // Tests queue their keys beforehand, or give a script: its next key (a
+    // byte, or 0 and a scan code) each time the run-time waits for one, as a
+    // student would type them.
+    std::string script;
+    std::size_t scriptAt = 0;
+    bool waitForKey() override;
     void pollInput() override {}
     void tone(int halfPeriod, int cycles) override { tones.emplace_back(halfPeriod, cycles); }
     void endProgram(int status) override { throw ProgramEnded(status); }
 };
 
 // Installs a RecordingHost and a virtual clock, and empties the run-time's
-// tables, as start-up would. Returns the host, whose output starts empty.
+// tables, as start-up would. Returns the host, whose output starts empty (and
+// which keeps no screens).
 RecordingHost& freshRunTime();
 
 // Takes what was written to standard output since the last call.
