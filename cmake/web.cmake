@@ -78,6 +78,8 @@ target_link_options(kvplay-web PRIVATE
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=0
   -sFILESYSTEM=1
+  # The canvas's pixels live in the program's memory, as many as the device has.
+  -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,UTF8ToString)
 if(KV_WEB_LINK_ENV)

@@ -86,7 +86,12 @@ class Page {
       this.booklet.fit();
       this.booklet.apply();
     };
-    toggle.addEventListener("click", () => showBooklet(document.body.classList.contains("booklet-hidden")));
+    // A button pressed with the mouse gives the focus back to the screen, so
+    // that the next ENTER is the course's, not the button's again.
+    toggle.addEventListener("click", () => {
+      showBooklet(document.body.classList.contains("booklet-hidden"));
+      $("screen").focus();
+    });
     if (matchMedia("(max-width: 800px)").matches) showBooklet(false);
     $("booklet-full").addEventListener("click", () => {
       const full = !document.body.classList.contains("booklet-full");
@@ -96,6 +101,7 @@ class Page {
       if (full) showBooklet(true);
       this.screen.fit();
       this.booklet.fit();
+      if (!full) $("screen").focus();
     });
 
     // The splitter: drag (or arrow keys) to share the width between screen and booklet.

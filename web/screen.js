@@ -5,6 +5,9 @@
 // Only the rows that changed are copied; the cursor is drawn over the canvas
 // by the page and blinks by itself.
 export const WIDTH = 640, HEIGHT = 200;
+// Past four device pixels a dot no dot can be lost: a larger canvas would only
+// cost memory (a 4K screen's is 44 MB), so the browser scales the rest.
+const MAX_PIXELS = 2560;
 
 export class ScreenView {
   constructor(canvas, box, pane, cursor, hooks) {
@@ -44,10 +47,12 @@ export class ScreenView {
     const ratio = window.devicePixelRatio || 1;
     const w = this.pane.clientWidth, h = this.pane.clientHeight;
     const cssWidth = Math.max(1, Math.floor(Math.min(w, h * 4 / 3)));
-    const pixels = Math.max(1, Math.round(cssWidth * ratio));
+    const wanted = Math.max(1, Math.round(cssWidth * ratio));
+    const pixels = Math.min(wanted, MAX_PIXELS);
     const pixelHeight = Math.max(1, Math.round(pixels * 3 / 4));
-    this.box.style.width = pixels / ratio + "px";
-    this.box.style.height = pixelHeight / ratio + "px";
+    this.box.style.width = wanted / ratio + "px";
+    this.box.style.height = Math.round(wanted * 3 / 4) / ratio + "px";
+    this.canvas.classList.toggle("scaled", wanted > pixels);
     if (pixels === this.canvas.width && pixelHeight === this.canvas.height && this.image) return;
     this.canvas.width = pixels;
     this.canvas.height = pixelHeight;
@@ -59,7 +64,7 @@ export class ScreenView {
     const started = performance.now();
     this.image = this.context.createImageData(this.canvas.width, this.canvas.height);
     this.module._kv_web_resize(this.canvas.width, this.canvas.height);
-    this.paint(true);
+    if (this.painted) this.paint(true);
     if (this.hooks.onResize) this.hooks.onResize(performance.now() - started);
   }
 
@@ -81,6 +86,7 @@ export class ScreenView {
       const from = pointer + top * width * 4;
       this.image.data.set(m.HEAPU8.subarray(from, from + rows * width * 4), top * width * 4);
       this.context.putImageData(this.image, 0, 0, 0, top, width, rows);
+      this.painted = true;
       this.onChange();
       if (this.hooks.onFrame) this.hooks.onFrame(performance.now());
     }

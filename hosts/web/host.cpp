@@ -7,6 +7,7 @@
 #include "hosts/web/keys.h"
 #include "hosts/window/screen.h"
 #include "hosts/window/tone.h"
+#include "platform/font.h"
 #include "platform/keyboard.h"
 #include "platform/status.h"
 #include "platform/video.h"
@@ -289,6 +290,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_frame(double milliseconds, int f
 EMSCRIPTEN_KEEPALIVE void kv_web_resize(int width, int height) { kvplay::webHost().resize(width, height); }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_shown_dots() { return kvplay::webHost().shownDots(); }
+
+// The PC's 8 x 8 font, 256 glyphs of 8 rows (for the page's tests of sharpness).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_font() { return &pc::kFont8x8[0][0]; }
 
 EMSCRIPTEN_KEEPALIVE const char* kv_web_tick() { return kvplay::webHost().tick(); }
 

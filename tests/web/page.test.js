@@ -19,8 +19,10 @@ after(async () => {
 });
 
 // A fresh browser profile (empty storage) and the page at the main menu.
-async function openPage({ url = server.url, init, viewport = { width: 1400, height: 800 } } = {}) {
-  const context = await browser.newContext({ viewport });
+// At two device pixels a CSS pixel the canvas has over two pixels a dot:
+// canvasRgb reads it dot for dot.
+async function openPage({ url = server.url, init, viewport = { width: 1400, height: 800 }, ratio = 2 } = {}) {
+  const context = await browser.newContext({ viewport, deviceScaleFactor: ratio });
   if (init) await context.addInitScript(init);
   const page = await context.newPage();
   const errors = [];
@@ -88,6 +90,8 @@ test("the F4 button hands in the section, and the booklet turns to Section II's 
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "68");
   assert.equal(await page.evaluate(() => document.getElementById("cursor").hidden), true, "no cursor in graphics");
   await page.click("#key-f4");
+  assert.equal(await s.dialogText(page), "Hand in Section I? You cannot come back to it.");
+  await page.keyboard.press("Enter");
   await s.waitForScreen(page, /SECTION II -- ANALYTICAL +\(PG\. 74-78\)/);
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "74");
   // The answer key stays out of sight while the timed test runs.
@@ -110,11 +114,10 @@ test("the practice sheet turns the booklet too, and leaves the answer key in vie
 });
 
 test("a course file that cannot be loaded is named on the page", async () => {
-  const missing = await s.startServer(s.WEB_DIR, { missing: ["KV12.FRM"] });
+  const missing = await s.startServer(s.WEB_DIR, { missing: [/^KV12\.[0-9a-f]+\.FRM$/] });
   try {
     const { context, page } = await openPage({ url: missing.url });
-    await page.waitForSelector("#notice:not([hidden])");
-    const text = await page.textContent("#notice-text");
+    const text = await s.dialogText(page);
     assert.match(text, /KV12\.FRM/);
     assert.match(text, /404/);
     await context.close();
@@ -141,10 +144,8 @@ test("the main menu's 0 ends the program and the page offers to start again", as
   await atMainMenu(page);
   await page.keyboard.press("0");
   await page.keyboard.press("Enter");
-  await page.waitForSelector("#notice:not([hidden])");
-  assert.match(await page.textContent("#notice-text"), /The program has ended/);
-  assert.equal(await page.textContent("#notice-button"), "Start again");
-  await page.click("#notice-button");
+  assert.match(await s.dialogText(page), /The program has ended/);
+  await s.answerDialog(page, "Start again");
   await atMainMenu(page);
   assert.doesNotMatch(await page.textContent("#status"), /Resumed/, "a finished run is not resumed");
   await context.close();
@@ -156,8 +157,7 @@ test("a second page of the same course in the same browser keeps its hands off t
   await s.press(page, ["1", "Enter"]);
   const second = await context.newPage();
   await second.goto(server.url);
-  await second.waitForSelector("#notice:not([hidden])");
-  assert.match(await second.textContent("#notice-text"), /already open in another tab/);
+  assert.match(await s.dialogText(second), /already open in another tab/);
   await second.close();
   // The first goes on, and its journal is whole.
   await page.reload();
@@ -166,7 +166,7 @@ test("a second page of the same course in the same browser keeps its hands off t
 });
 
 test("a reload in the middle of Section II comes back to the same screen, answers and time left", async () => {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
+  const context = await browser.newContext({ viewport: { width: 1400, height: 800 }, deviceScaleFactor: 2 });
   await context.clock.install({ time: new Date("2026-01-05T09:00:00") });
   const page = await context.newPage();
   const errors = [];
@@ -176,7 +176,7 @@ test("a reload in the middle of Section II comes back to the same screen, answer
   await s.press(page, ["2", "Enter"]);
   await s.waitForScreen(page, "SECTION I -- VERBAL");
   await s.press(page, ["C", "Enter"]);
-  await page.click("#key-f4");
+  await page.keyboard.press("F4");
   await s.waitForScreen(page, "SECTION II -- ANALYTICAL");
   await page.waitForFunction(() => window.kvPage.waitingForKey());
   await s.press(page, ["A", "Enter", "C", "Enter", "1", "2", "Enter", "E", "Enter"]);
@@ -218,11 +218,12 @@ test("a journal of something else is set aside, never replayed", async () => {
   const page = await context.newPage();
   await page.goto(server.url);
   await atMainMenu(page);
-  assert.match(await page.textContent("#status"), /set aside/);
-  const kept = await page.evaluate(() => ({
-    aside: localStorage.getItem("kvplay.KV12.journal-aside.0"),
-    running: localStorage.getItem("kvplay.KV12.journal.0"),
-  }));
+  assert.match(await page.textContent("#status"), /kept aside/);
+  const kept = await page.evaluate(() => {
+    const sessions = JSON.parse(localStorage.getItem("kvplay.KV12.sessions"));
+    return { aside: localStorage.getItem(sessions.aside[0].name + ".0"),
+             running: localStorage.getItem(sessions.current + ".0") };
+  });
   assert.equal(atob(kept.aside), "not a journal of this course at all");
   assert.ok(kept.running && atob(kept.running) !== "not a journal of this course at all", "a new journal is kept");
   // And the new one resumes.
@@ -242,6 +243,7 @@ test("a printed screen is offered as text and as a picture", async () => {
     await page.waitForFunction(() => /Simulated Answer Sheet/.test(window.kvPage.screenText()) &&
                                      window.kvPage.waitingForKey());
     await page.click("#key-f4");
+    await s.answerDialog(page, "Hand in");
   }
   await s.waitForScreen(page, /RESULTS|SCORES|1 /);
   await page.waitForFunction(() => window.kvPage.waitingForKey());
@@ -263,23 +265,20 @@ test("a printed screen is offered as text and as a picture", async () => {
   await context.close();
 });
 
-test("Start over asks first, then clears what was kept and starts afresh", async () => {
+test("Start over asks first, then keeps the test aside and starts afresh", async () => {
   const { context, page } = await openPage();
   await atMainMenu(page);
   await s.press(page, ["2", "Enter", "B", "Enter"]);
-  let answer = false;
-  const dialogs = [];
-  page.on("dialog", (dialog) => {
-    dialogs.push(dialog.message());
-    return answer ? dialog.accept() : dialog.dismiss();
-  });
   await page.click("#start-over");
-  assert.equal(dialogs.length, 1);
+  assert.match(await s.dialogText(page), /^Start over\?/);
+  await page.keyboard.press("Escape");
   assert.match(await s.screenText(page), /SECTION I -- VERBAL/);
-  answer = true;
   await page.click("#start-over");
+  await s.answerDialog(page, "Start over");
   await atMainMenu(page);
   assert.doesNotMatch(await page.textContent("#status"), /Resumed/);
+  const aside = await page.evaluate(() => JSON.parse(localStorage.getItem("kvplay.KV12.sessions")).aside);
+  assert.equal(aside.length, 1, "the old test is kept aside");
   await context.close();
 });
 
