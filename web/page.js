@@ -20,12 +20,12 @@ const $ = (id) => document.getElementById(id);
 const TICK_MS = 1000;
 
 function clockTime(when) {
-  return new Date(when).toLocaleTimeString([], { hour: "2-digit", minute: "2-digit" });
+  return new Date(when).toLocaleTimeString([], { hour: "2-digit", minute: "2-digit", hourCycle: "h23" });
 }
 
 function dayAndTime(when) {
   return new Date(when).toLocaleString([], { weekday: "long", day: "numeric", month: "long", hour: "2-digit",
-                                            minute: "2-digit" });
+                                            minute: "2-digit", hourCycle: "h23" });
 }
 
 class Page {
@@ -509,7 +509,7 @@ class Page {
       output: (b) => page.output(b), frameReady: () => page.frameReady(), booklet: (t, k) => page.booklet_(t, k),
       tone: (h, ms) => page.tone(h, ms), live: () => page.live(), ended: (s) => page.ended(s),
       nextKey: () => page.nextKey(), journalAppend: (b) => page.journalAppend(b),
-      journalKeep: (n) => page.journalKeep(n), journalFinished: (s) => page.journalFinished(s),
+      journalKeep: (n) => page.journalKeep(n), journalFinished: (s, at) => page.journalFinished(s, at),
       journalOpened: (s, p) => page.journalOpened(s, p),
     };
   }
