@@ -11,7 +11,7 @@ export class Booklet {
     this.onLoaded = onLoaded;
     this.loaded = false;
     this.turnTo = null;      // { page } or { section, question }
-    this.keyHidden = true;   // until the course says otherwise
+    this.keyHidden = true;   // until the results have been reached, or the student asks for the key
     this.hidden = () => false;
   }
 
@@ -47,18 +47,23 @@ export class Booklet {
     const room = this.frame.clientWidth - 18;  // less a scroll bar
     const body = doc.querySelector(".q, p, .page");
     const size = body ? parseFloat(doc.defaultView.getComputedStyle(body).fontSize) || READABLE_PX : READABLE_PX;
-    const readable = READABLE_PX / size;
+    const readable = Math.ceil(READABLE_PX / size * 100) / 100;
     if (room > 0) doc.documentElement.style.zoom = String(Math.max(readable, Math.min(2, room / width)));
   }
 
   turnToPage(page) { this.turnTo = { page }; this.apply(); }
   turnToQuestion(section, question) { this.turnTo = { section, question }; this.apply(); }
 
-  // From the host, when a screen came up: a page to turn to (0 for none) and
-  // whether the answer key must stay out of sight.
-  cue(turnTo, keyHidden) {
+  // From the host, when a screen came up: a page to turn to (0 for none).
+  // The host's word on the key is not enough here: the key stays hidden from
+  // the start, practice included, until revealKey().
+  cue(turnTo) {
     if (turnTo) this.turnTo = { page: turnTo };
-    this.keyHidden = keyHidden;
+    this.apply();
+  }
+
+  revealKey() {
+    this.keyHidden = false;
     this.apply();
   }
 

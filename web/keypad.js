@@ -20,7 +20,7 @@ export class Keypad {
       if (key === "Enter") b.classList.add("wide");
       if (key === " ") { b.classList.add("wide"); b.setAttribute("aria-label", "Space bar"); }
       if (key === "Backspace") b.setAttribute("aria-label", "Backspace");
-      if (key === "Escape") b.setAttribute("aria-label", "Escape");
+      if (key === "Escape") b.setAttribute("aria-label", "Esc (the Escape key)");
       // pointerdown keeps the focus where it is (no keyboard pops up) and acts at once.
       b.addEventListener("pointerdown", (e) => e.preventDefault());
       b.addEventListener("click", () => (key === "F4" || key === "F10" ? ask(key) : press(key)));

@@ -6,6 +6,8 @@
 import { MODIFIERS } from "./constants.js";
 
 const BROWSER_CTRL = new Set(["f", "l", "w", "t", "n", "r", "=", "+", "-", "0", "p", "q"]);
+const MODIFIER_KEYS = new Set(["Control", "Shift", "Alt", "AltGraph", "Meta", "OS", "CapsLock", "NumLock", "ScrollLock",
+                               "Fn", "Hyper", "Super", "ContextMenu", "Unidentified", "Dead", "Process"]);
 const SCROLLING = new Set(["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "PageUp", "PageDown", "Home", "End", " "]);
 
 export function modifiersOf(e) {
@@ -15,7 +17,7 @@ export function modifiersOf(e) {
 
 // Whether the browser, not the course, is to have this key.
 export function browserKeeps(e) {
-  if (e.key === "Tab" || e.key === "F11" || e.key === "F12") return true;
+  if (e.key === "Tab" || e.key === "F11" || e.key === "F12" || MODIFIER_KEYS.has(e.key)) return true;
   if ((e.ctrlKey || e.metaKey) && BROWSER_CTRL.has(e.key.toLowerCase())) return true;
   return false;
 }

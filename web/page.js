@@ -67,6 +67,7 @@ class Page {
     $("print").addEventListener("click", () => this.saveScreen());
     $("start-over").addEventListener("click", () => this.startOver());
     $("save-record").addEventListener("click", () => this.downloadRecord());
+    $("show-key").addEventListener("click", () => this.askForKey());
     $("toggle-text").addEventListener("click", () => {
       const view = $("screen-text");
       view.hidden = !view.hidden;
@@ -154,7 +155,27 @@ class Page {
 
   screenChanged() {
     this.reader.changed(() => this.screenText());
+    if (this.booklet.keyHidden && /RESULTS OF THE TIMED TEST/.test(this.screenText())) this.revealKey();
     this.followBooklet(false);
+  }
+
+  // The answer key: once the results have been reached, for the rest of the session.
+  revealKey() {
+    this.booklet.revealKey();
+    $("show-key").hidden = true;
+    if (this.store && !this.store.meta.keyShown) {
+      this.store.meta.keyShown = true;
+      this.store.writeMeta();
+    }
+  }
+
+  async askForKey() {
+    const yes = await this.dialogs.ask("Show the answer key? It gives the right answer to every question of the " +
+                                       "test, so it is best kept for after the timed test.",
+                                       [{ label: "Show the answer key", value: true, key: "Y" },
+                                        { label: "Go back", value: false, key: "N" }], { cancel: false });
+    if (yes) this.revealKey();
+    $("screen").focus();
   }
 
   // In review and practice the booklet turns to the question on the screen.
@@ -164,7 +185,7 @@ class Page {
     const numeral = /SECTION ([IVX]+)/.exec(title || "");
     const question = Number(item);
     const lines = this.screenLines();
-    if (!numeral || !question || /Simulated Answer Sheet/.test(lines[2] || "") || mode === "T" && !now) return;
+    if (!numeral || !question || mode === "T" && /Simulated Answer Sheet/.test(lines[2] || "")) return;
     const key = numeral[1] + "/" + question;
     if (key === this.followed && !now) return;
     this.followed = key;
@@ -234,7 +255,7 @@ class Page {
     $("screen").focus();
   }
 
-  booklet_(turnTo, keyHidden) { this.booklet.cue(turnTo, keyHidden); }
+  booklet_(turnTo) { this.booklet.cue(turnTo); }
 
   // --- the journal ----------------------------------------------------------------
 
@@ -491,6 +512,7 @@ class Page {
       this.setAsideNotice = "This page was updated since your test began, and the files your test was started " +
                             "with are no longer on the server: it is kept aside, and a new test starts.";
     if (kept) m.FS.writeFile(STORED_JOURNAL_PATH, kept);
+    if (kept && this.store.meta.keyShown) this.revealKey();
     $("screen").focus();
     performance.mark("kv-main");
     m.callMain([manifest.base]);
@@ -545,4 +567,5 @@ function holdCourse(base) {
 const page = new Page();
 window.kvPage = page;
 window.kvBooklet = page.booklet;
+window.kvSheet = { sheetQuestions, tapTarget };
 page.start().catch((e) => page.loadFailed(e instanceof PageError ? e : new PageError(String(e.message || e))));

@@ -190,6 +190,7 @@ export class JournalStore {
     this.meta.current = this.prefix + ".journal@" + Date.now().toString(36);
     this.meta.ended = null;
     this.meta.started = null;
+    this.meta.keyShown = false;
     this.all = new Bytes();
     this.stored = 0;
   }

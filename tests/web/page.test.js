@@ -103,13 +103,13 @@ test("the F4 button hands in the section, and the booklet turns to Section II's 
   await context.close();
 });
 
-test("the practice sheet turns the booklet too, and leaves the answer key in view", async () => {
+test("the practice sheet turns the booklet too, and the answer key stays hidden in practice", async () => {
   const { context, page } = await openPage();
   await atMainMenu(page);
   await s.press(page, ["1", "Enter", "5", "Enter"]);
   await s.waitForScreen(page, /SECTION V -- ANALYTICAL +\(PG\. 92-97\)/);
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "92");
-  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "shown");
+  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "hidden");
   await context.close();
 });
 
@@ -245,8 +245,10 @@ test("a printed screen is offered as text and as a picture", async () => {
     await page.click("#key-f4");
     await s.answerDialog(page, "Hand in");
   }
-  await s.waitForScreen(page, /RESULTS|SCORES|1 /);
+  await s.waitForScreen(page, /RESULTS OF THE TIMED TEST/);
   await page.waitForFunction(() => window.kvPage.waitingForKey());
+  // The results are reached: the answer key is in view from now on.
+  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "shown");
   await s.press(page, ["1", "Enter"]);
   await s.waitForScreen(page, "Number correct");
   const shown = await s.screenText(page);
