@@ -19,7 +19,7 @@ export class Keypad {
       b.dataset.key = key;
       if (key === "Enter") b.classList.add("wide");
       if (key === " ") { b.classList.add("wide"); b.setAttribute("aria-label", "Space bar"); }
-      if (key === "Backspace") b.setAttribute("aria-label", "Backspace");
+      if (key === "Backspace") b.classList.add("small");
       if (key === "Escape") b.setAttribute("aria-label", "Esc (the Escape key)");
       // pointerdown keeps the focus where it is (no keyboard pops up) and acts at once.
       b.addEventListener("pointerdown", (e) => e.preventDefault());

@@ -133,7 +133,8 @@ class Page {
   // The live clock and the journal's warnings, and the journal's record of
   // the time passing while the course waits.
   tick() {
-    if (!this.module || this.finished) return;
+    // Only while the course waits for a key: never in the middle of its statements.
+    if (!this.module || this.finished || this.wake === null) return;
     const [clock, ...warnings] = this.module.UTF8ToString(this.module._kv_web_tick()).split("\n");
     if (clock !== this.shownClock) {
       this.shownClock = clock;
