@@ -7,37 +7,17 @@
 
 const fs = require("node:fs");
 const path = require("node:path");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const DESKTOP = { viewport: { width: 1400, height: 800 } };
+const DESKTOP = s.DESKTOP;
 
-let browser, server;
-before(async () => {
-  server = await s.startServer(s.WEB_DIR);
-  browser = await s.launchBrowser();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
-
-async function openPage(profile = DESKTOP, { url = server.url } = {}) {
-  const context = await browser.newContext(profile);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(url);
-  return { context, page, errors };
-}
-
-async function atMainMenu(page) {
-  await s.waitForScreen(page, "MAIN MENU");
-  await page.waitForFunction(() => window.kvPage.waitingForKey());
-}
+const shared = s.useBrowser();
+const openPage = (profile, options) => shared.open(profile, options);
+const atMainMenu = s.atMainMenu;
 
 async function idle(page) { await page.waitForFunction(() => window.kvPage.waitingForKey()); }
 
@@ -219,10 +199,10 @@ test("a test taken with the accessibility tree alone: named controls, the screen
 });
 
 test("while the files load a progress bar moves; a network that fails is said in plain words", async () => {
-  const slow = await browser.newContext(DESKTOP);
+  const slow = await shared.browser.newContext(DESKTOP);
   await slow.route(/\.wasm$/, async (route) => { await new Promise((r) => setTimeout(r, 1500)); await route.continue(); });
   const page = await slow.newPage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await page.waitForSelector("#progress:not([hidden])");
   assert.match(await page.textContent("#progress-label"), /Loading the course: \d+ %/);
   await atMainMenu(page);
@@ -230,10 +210,10 @@ test("while the files load a progress bar moves; a network that fails is said in
   assert.match(await page.textContent("#status"), /A new test/);
   await slow.close();
 
-  const broken = await browser.newContext(DESKTOP);
+  const broken = await shared.browser.newContext(DESKTOP);
   await broken.route(/\.wasm$/, (route) => route.abort("internetdisconnected"));
   const failing = await broken.newPage();
-  await failing.goto(server.url);
+  await failing.goto(shared.server.url);
   const text = await s.dialogText(failing);
   assert.match(text, /kvplay\.wasm could not be loaded \(no answer from the server\)/);
   assert.match(text, /Check the connection/);

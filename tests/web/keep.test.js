@@ -8,34 +8,13 @@
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
-let browser, server;
-before(async () => {
-  server = await s.startServer(s.WEB_DIR);
-  browser = await s.launchBrowser();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
-
-async function openPage({ url = server.url, init, context } = {}) {
-  context = context || await browser.newContext({ viewport: { width: 1400, height: 800 } });
-  if (init) await context.addInitScript(init);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(url);
-  return { context, page, errors };
-}
-
-async function atMainMenu(page) {
-  await s.waitForScreen(page, "MAIN MENU");
-  await page.waitForFunction(() => window.kvPage.waitingForKey());
-}
+const shared = s.useBrowser();
+const openPage = ({ url, init } = {}) => shared.open(s.DESKTOP, { url, init });
+const atMainMenu = s.atMainMenu;
 
 async function resumed(page) {
   await page.waitForFunction(() => /Resumed/.test(document.getElementById("status").textContent));

@@ -2,39 +2,19 @@
 // the web build's folder served from 127.0.0.1. Run by tests/web/run.sh.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
-let browser, server;
+const shared = s.useBrowser();
 
-before(async () => {
-  server = await s.startServer(s.WEB_DIR);
-  browser = await s.launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
-
-// A fresh browser profile (empty storage) and the page at the main menu.
 // At two device pixels a CSS pixel the canvas has over two pixels a dot:
 // canvasRgb reads it dot for dot.
-async function openPage({ url = server.url, init, viewport = { width: 1400, height: 800 }, ratio = 2 } = {}) {
-  const context = await browser.newContext({ viewport, deviceScaleFactor: ratio });
-  if (init) await context.addInitScript(init);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(url);
-  return { context, page, errors };
+function openPage({ url, init, viewport = { width: 1400, height: 800 }, ratio = 2 } = {}) {
+  return shared.open({ viewport, deviceScaleFactor: ratio }, { url, init });
 }
 
-async function atMainMenu(page) {
-  await s.waitForScreen(page, "MAIN MENU");
-  await page.waitForFunction(() => window.kvPage.waitingForKey());
-}
+const atMainMenu = s.atMainMenu;
 
 test("the main menu appears with no key pressed, dot for dot the native renderer's", async () => {
   const { context, page, errors } = await openPage();
@@ -156,7 +136,7 @@ test("a second page of the same course in the same browser keeps its hands off t
   await atMainMenu(page);
   await s.press(page, ["1", "Enter"]);
   const second = await context.newPage();
-  await second.goto(server.url);
+  await second.goto(shared.server.url);
   assert.match(await s.dialogText(second), /already open in another tab/);
   await second.close();
   // The first goes on, and its journal is whole.
@@ -166,12 +146,12 @@ test("a second page of the same course in the same browser keeps its hands off t
 });
 
 test("a reload in the middle of Section II comes back to the same screen, answers and time left", async () => {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 800 }, deviceScaleFactor: 2 });
+  const context = await shared.browser.newContext({ viewport: { width: 1400, height: 800 }, deviceScaleFactor: 2 });
   await context.clock.install({ time: new Date("2026-01-05T09:00:00") });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await atMainMenu(page);
   await s.press(page, ["2", "Enter"]);
   await s.waitForScreen(page, "SECTION I -- VERBAL");
@@ -209,14 +189,14 @@ test("a reload in the middle of Section II comes back to the same screen, answer
 });
 
 test("a journal of something else is set aside, never replayed", async () => {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
+  const context = await shared.browser.newContext({ viewport: { width: 1400, height: 800 } });
   await context.addInitScript(() => {
     if (sessionStorage.getItem("planted")) return;
     sessionStorage.setItem("planted", "1");
     localStorage.setItem("kvplay.KV12.journal.0", btoa("not a journal of this course at all"));
   });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await atMainMenu(page);
   assert.match(await page.textContent("#status"), /kept aside/);
   const kept = await page.evaluate(() => {

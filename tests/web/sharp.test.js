@@ -6,19 +6,11 @@
 // cover). At two or more pixels a dot the canvas is the screen dot for dot.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
-let browser, server;
-before(async () => {
-  server = await s.startServer(s.WEB_DIR);
-  browser = await s.launchBrowser();
-});
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
+const shared = s.useBrowser();
 
 const WIDTHS = [320, 480, 640, 820, 1024, 1366, 1920];
 const RATIOS = [1, 1.25, 1.5, 2, 3];
@@ -155,11 +147,10 @@ function misread(view) {
 
 for (const ratio of RATIOS) {
   test("the menu and the answer sheet read as the PC's screen at every width, at ratio " + ratio, async () => {
-    const context = await browser.newContext({ viewport: { width: 1920, height: 1600 }, deviceScaleFactor: ratio });
+    const context = await shared.browser.newContext({ viewport: { width: 1920, height: 1600 }, deviceScaleFactor: ratio });
     const page = await context.newPage();
-    await page.goto(server.url);
-    await s.waitForScreen(page, "MAIN MENU");
-    await page.waitForFunction(() => window.kvPage.waitingForKey());
+    await page.goto(shared.server.url);
+    await s.atMainMenu(page);
     if (await page.isVisible("#booklet-pane")) await page.click("#toggle-booklet");
     const wrong = [];
     for (const screen of ["menu", "sheet"]) {

@@ -119,8 +119,43 @@ async function dialogText(page) {
   return page.textContent("#dialog-text");
 }
 
-module.exports = { ROOT, WEB_DIR, NATIVE_PLAYER, startServer, launchBrowser, screenText, waitForScreen, press, canvasRgb,
-                   canvasPixels, answerDialog, dialogText };
+const DESKTOP = { viewport: { width: 1400, height: 800 } };
+
+// One server and one browser for a test file, started before its first test
+// and closed after its last; `open` gives a fresh browser profile (empty
+// storage) with the page loaded, and the page's uncaught errors.
+function useBrowser() {
+  const { before, after } = require("node:test");
+  const shared = {
+    server: null, browser: null,
+    async open(profile = DESKTOP, { url, init } = {}) {
+      const context = await shared.browser.newContext(profile);
+      if (init) await context.addInitScript(init);
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (e) => errors.push(e.message));
+      await page.goto(url || shared.server.url);
+      return { context, page, errors };
+    },
+  };
+  before(async () => {
+    shared.server = await startServer(WEB_DIR);
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) await shared.server.close();
+  });
+  return shared;
+}
+
+async function atMainMenu(page) {
+  await waitForScreen(page, "MAIN MENU");
+  await page.waitForFunction(() => window.kvPage.waitingForKey());
+}
+
+module.exports = { ROOT, WEB_DIR, NATIVE_PLAYER, DESKTOP, startServer, launchBrowser, useBrowser, screenText,
+                   waitForScreen, atMainMenu, press, canvasRgb, canvasPixels, answerDialog, dialogText };
 
 // --- PNG pictures of the native player ---------------------------------------------
 
