@@ -49,7 +49,10 @@ export function sheetQuestions(lines) {
         else ok = false;
       }
       if (!ok) continue;
-      questions.push({ number: Number(cells.slice(c, end + 1).join("")), row, from: c, to: end, letters, marked });
+      // The question in hand has its number boxed: the box's edge stands where a blank would.
+      const current = c > 0 && cells[c - 1] !== " ";
+      questions.push({ number: Number(cells.slice(c, end + 1).join("")), row, from: c, to: end, letters, marked,
+                       current });
       c = letters[4];
     }
   }
@@ -71,5 +74,6 @@ export function tapTarget(lines, row, column) {
 
 // The sheet in words, one question a line.
 export function sheetText(lines) {
-  return sheetQuestions(lines).map((q) => "Question " + q.number + ": " + (q.marked ? q.marked + " marked" : "no answer"));
+  return sheetQuestions(lines).map((q) => "Question " + q.number + ": " + (q.marked ? q.marked + " marked" : "no answer") +
+                                          (q.current ? "; the pointer is here" : ""));
 }

@@ -178,6 +178,7 @@ test("a test taken with the accessibility tree alone: named controls, the screen
   await page.keyboard.type("B");
   await page.keyboard.press("Enter");
   await live.filter({ hasText: "Question 1: B marked" }).waitFor();
+  assert.match(await live.textContent(), /Question 2: no answer; the pointer is here/);
   assert.match(await live.textContent(), /Question 2: no answer/);
   await page.getByRole("button", { name: "F4 hand in section" }).click();
   const dialog = page.getByRole("alertdialog", { name: "Hand in Section I? You cannot come back to it." });

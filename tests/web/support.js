@@ -15,7 +15,7 @@ const NATIVE_PLAYER = process.env.KV_NATIVE_PLAYER || path.join(ROOT, "build-web
 
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".json": "application/json",
-  ".wasm": "application/wasm", ".png": "image/png",
+  ".wasm": "application/wasm", ".png": "image/png", ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json",
 };
 
 // Serves `dir` (nothing outside it); `missing` names files (or patterns) to answer 404 for.
