@@ -179,14 +179,20 @@ class Page {
     $("screen").focus();
   }
 
-  // In review and practice the booklet turns to the question on the screen.
+  // In review and practice the booklet turns to the question on the screen;
+  // opened on a timed sheet (`now`), to the question the pointer is at.
   followBooklet(now) {
     if (!this.module || !this.booklet.loaded) return;
     const [title, , item, mode] = this.module.UTF8ToString(this.module._kv_web_course_state()).split("\t");
     const numeral = /SECTION ([IVX]+)/.exec(title || "");
-    const question = Number(item);
     const lines = this.screenLines();
-    if (!numeral || !question || mode === "T" && /Simulated Answer Sheet/.test(lines[2] || "")) return;
+    const onTimedSheet = mode === "T" && /Simulated Answer Sheet/.test(lines[2] || "");
+    let question = Number(item);
+    if (onTimedSheet) {
+      const current = now ? sheetQuestions(lines).find((q) => q.current) : null;
+      question = current ? current.number : 0;
+    }
+    if (!numeral || !question) return;
     const key = numeral[1] + "/" + question;
     if (key === this.followed && !now) return;
     this.followed = key;

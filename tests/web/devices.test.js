@@ -74,14 +74,19 @@ test("on a phone the screen fills the width, the keypad types, and taps on the s
   await context.close();
 });
 
-test("on a phone the booklet takes the whole screen at a readable size, at the section's page, and back", async () => {
+test("on a phone the booklet takes the whole screen at a readable size, at the question in hand, and back", async () => {
   const { context, page } = await openPage(PHONE);
   await atMainMenu(page);
+  await page.waitForFunction(() => window.kvBooklet.loaded);
   await s.press(page, ["2", "Enter"]);
   await s.waitForScreen(page, "SECTION I -- VERBAL");
+  await s.press(page, ["1", "6", "Enter"]);  // the pointer to question 16
+  const pageOf16 = await page.evaluate(() => document.getElementById("booklet").contentDocument
+    .querySelector('.page[data-section="1"] .q[data-q="16"]').closest(".page").dataset.page);
+  assert.notEqual(pageOf16, "68");
   await page.locator("#booklet-full").tap();
   assert.equal(await page.isVisible("#screen-pane"), false);
-  await page.waitForFunction(() => window.kvBooklet.pageInView() === "68");
+  await page.waitForFunction((p) => window.kvBooklet.pageInView() === p, pageOf16);
   const size = await page.evaluate(() => {
     const doc = document.getElementById("booklet").contentDocument;
     const q = doc.querySelector('.page[data-page="68"] .q');
