@@ -266,11 +266,13 @@ class Page {
 
   // --- the journal ----------------------------------------------------------------
 
+  // Every record is kept in the page's memory, stored or not: once the
+  // storage has stopped taking them the journal goes on there, so that the
+  // record the student downloads is whole.
   journalAppend(bytes) {
     const wasKeeping = this.store.keeping;
-    const kept = this.store.append(bytes);
-    if (!kept && wasKeeping) this.storageStopped();
-    return kept;
+    if (!this.store.append(bytes) && wasKeeping) this.storageStopped();
+    return true;
   }
 
   journalKeep(wholeBytes) { this.store.truncate(wholeBytes); }
@@ -309,6 +311,7 @@ class Page {
   }
 
   notKept() {
+    $("save-record").hidden = false;
     const why = this.store.failure ? this.store.failure.message : "the browser's storage refused it";
     this.status("Your progress will not be kept: " + why + ". The test can still be taken, and " +
                 "\"Download my test record\" saves it as a file.", true);

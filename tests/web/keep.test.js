@@ -93,18 +93,18 @@ test("a storage that fills keeps what it stored, says so in a dialog and offers 
   const text = await s.dialogText(page);
   assert.match(text, /storage for this page is full/);
   assert.match(text, /Your test is kept up to \d\d:\d\d/);
-  const download = page.waitForEvent("download");
-  await page.keyboard.press("Enter");  // the first button: Download my test record
-  const file = await (await download).path();
-  const record = fs.readFileSync(file);
-  assert.equal(record.subarray(0, 8).toString("latin1"), JOURNAL_MAGIC);
+  await page.keyboard.press("Escape");  // Go on without it
   await s.press(page, ["Enter", "E", "Enter"]);
   assert.equal(await stored(), storedBefore, "nothing stored was removed or changed");
   assert.match(await page.textContent("#status"), /storage is full: your progress is kept up to/);
-  assert.equal(await page.isVisible("#save-record"), true);
+  const download = page.waitForEvent("download");
+  await page.click("#save-record");
+  const file = await (await download).path();
+  const record = fs.readFileSync(file);
+  assert.equal(record.subarray(0, 8).toString("latin1"), JOURNAL_MAGIC);
 
-  // The downloaded record holds every key, the one after the storage filled
-  // too: the native player takes it back.
+  // The downloaded record holds every key, those after the storage filled
+  // too: the native player takes it back, question 3 marked E.
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "kvplay-web-record-"));
   try {
     fs.copyFileSync(file, path.join(dir, "record.journal"));
@@ -114,7 +114,10 @@ test("a storage that fills keeps what it stored, says so in a dialog and offers 
       { input: "", env: { ...process.env, XDG_DATA_HOME: dir }, encoding: "latin1" });
     const texts = fs.readdirSync(dir).filter((n) => n.endsWith(".txt")).sort();
     assert.ok(texts.length > 0, "the native player shows the resumed test: " + run.stderr);
-    assert.match(fs.readFileSync(path.join(dir, texts[texts.length - 1]), "utf8"), /SECTION I -- VERBAL/);
+    const native = fs.readFileSync(path.join(dir, texts[texts.length - 1]), "utf8");
+    const marks = await page.evaluate((t) => window.kvSheet.sheetQuestions(t.split("\n"))
+      .filter((q) => q.marked).map((q) => q.number + q.marked).join(" "), native);
+    assert.equal(marks, "1B 2D 3E");
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }
