@@ -35,8 +35,9 @@ export class Booklet {
     this.turnTo = null;
   }
 
-  // The pages fill the pane's width, but never below a readable size (the
-  // pane then scrolls sideways too).
+  // The pages fill the pane's width. On the whole screen, or on a phone, never
+  // below a readable size (the pane then scrolls sideways too); beside the
+  // screen the student widens the pane or takes the whole screen instead.
   fit() {
     const doc = this.document();
     if (!doc) return;
@@ -47,7 +48,8 @@ export class Booklet {
     const room = this.frame.clientWidth - 18;  // less a scroll bar
     const body = doc.querySelector(".q, p, .page");
     const size = body ? parseFloat(doc.defaultView.getComputedStyle(body).fontSize) || READABLE_PX : READABLE_PX;
-    const readable = Math.ceil(READABLE_PX / size * 100) / 100;
+    const small = document.body.classList.contains("booklet-full") || matchMedia("(max-width: 800px)").matches;
+    const readable = small ? Math.ceil(READABLE_PX / size * 100) / 100 : 0;
     if (room > 0) doc.documentElement.style.zoom = String(Math.max(readable, Math.min(2, room / width)));
   }
 

@@ -348,7 +348,7 @@ class Page {
     if (this.setAsideNotice) this.status(this.setAsideNotice, true);
     else if (!this.replaying && this.store.keeping)
       this.status("A new test. Your answers are kept in this browser as you go: reload or come back later to " +
-                  "go on.");
+                  "go on (a private window forgets them when it is closed).");
     if (!this.replaying) return;
     this.replaying = false;
     const paused = this.pausedFrom ? "paused from " + clockTime(this.pausedFrom) + " to " + clockTime(Date.now()) +
@@ -511,6 +511,8 @@ class Page {
     this.screen.attach(m);
     const keep = [...new Set([...manifestEntries(manifest), ...manifestEntries(current)].map((e) => e.url))];
     startServiceWorker(keep);
+    // Asks the browser not to clear the stored test when space runs short.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     if (!this.store.keeping) this.notKept();
     else if (this.store.fullAt === null && !this.store.storage) this.notKept();
     this.pausedFrom = this.store.meta.lastSeen || null;
