@@ -354,7 +354,12 @@ class Page {
     const paused = this.pausedFrom ? "paused from " + clockTime(this.pausedFrom) + " to " + clockTime(Date.now()) +
                                      ", which does not count" : "the time while the page was closed does not count";
     this.status("Resumed where you left off, with the same answers and the same time left (" + paused + ").");
-    if (this.store.meta.ended) this.offerEnded();
+    if (!this.store.meta.ended) return;
+    if (takeFlag("kvplay.goOn")) {
+      this.store.clearEnded();
+      return;
+    }
+    this.offerEnded();
   }
 
   // A test ended by F10: offered back, with where it stopped.
@@ -409,7 +414,10 @@ class Page {
     }
     if (this.store.meta.ended)
       this.notice("The program has ended. Your test is kept: reload this page, or come back later, to go on " +
-                  "with it.", "Go on with the test", () => { location.reload(); });
+                  "with it.", "Go on with the test", () => {
+        setFlag("kvplay.goOn");  // asked already: no second question after the reload
+        location.reload();
+      });
     else this.notice("The program has ended.", "Start again", again);
   }
 
@@ -546,6 +554,21 @@ class Page {
       journalKeep: (n) => page.journalKeep(n), journalFinished: (s, at) => page.journalFinished(s, at),
       journalOpened: (s, p) => page.journalOpened(s, p),
     };
+  }
+}
+
+// A flag for the next load of this tab; nothing when the browser stores nothing.
+function setFlag(name) {
+  try { sessionStorage.setItem(name, "1"); } catch (e) { /* the question is asked again */ }
+}
+
+function takeFlag(name) {
+  try {
+    const set = sessionStorage.getItem(name) !== null;
+    sessionStorage.removeItem(name);
+    return set;
+  } catch (e) {
+    return false;
   }
 }
 

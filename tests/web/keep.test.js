@@ -48,6 +48,13 @@ test("the F10 button asks first; a test ended by F10 is offered back and goes on
   await page.keyboard.press("Enter");
   assert.match(await s.dialogText(page), /Your test is kept/);
 
+  // Its button goes on at once; a reload (or a later visit) asks first.
+  await s.answerDialog(page, "Go on with the test");
+  await resumed(page);
+  assert.equal(await s.screenText(page), before);
+  assert.equal(await page.isVisible("#dialog"), false);
+  await page.keyboard.press("F10");
+  assert.match(await s.dialogText(page), /Your test is kept/);
   await page.reload();
   const offer = await s.dialogText(page);
   assert.match(offer, /You have a test you stopped on .*: Section II/);
