@@ -273,3 +273,25 @@ test("the bar's live clock moves by itself during a timed section", async (t) =>
   assert.match(clock, /^Section I · (30:00|29:\d\d) left$/);
   await context.close();
 });
+
+test("in review the booklet turns to the section and question reviewed, and the key is in view", async () => {
+  const { context, page } = await openPage();
+  await atMainMenu(page);
+  await page.waitForFunction(() => window.kvBooklet.loaded);
+  // Before the test the answer key cannot be scrolled to.
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("booklet").contentDocument
+    .querySelector('.page[data-page="key"]')).display), "none");
+  await s.press(page, ["2", "Enter"]);
+  for (let section = 1; section <= 6; ++section) {
+    await page.waitForFunction(() => /Simulated Answer Sheet/.test(window.kvPage.screenText()) &&
+                                     window.kvPage.waitingForKey());
+    await page.keyboard.press("F4");
+  }
+  await s.waitForScreen(page, /RESULTS OF THE TIMED TEST/);
+  await idle(page);
+  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "shown");
+  await s.press(page, ["3", "Enter", "3", "Enter"]);
+  await s.waitForScreen(page, /Question 1/);
+  await page.waitForFunction(() => window.kvBooklet.pageInView() === "80");
+  await context.close();
+});
