@@ -255,6 +255,12 @@ test("in practice the booklet turns to the question on the screen", async () => 
   assert.equal(await item(), target.question);
   await page.waitForFunction((p) => window.kvBooklet.pageInView() === p, target.page);
   assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "hidden");
+  // Asked for and confirmed, the key is shown.
+  await page.click("#show-key");
+  assert.match(await s.dialogText(page), /^Show the answer key\?/);
+  await s.answerDialog(page, "Show the answer key");
+  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "shown");
+  assert.equal(await page.isVisible("#show-key"), false);
   await context.close();
 });
 
