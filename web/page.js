@@ -293,7 +293,9 @@ class Page {
       case JOURNAL_START.SetAside:
         this.store.setAside(problem);
         this.store.useManifest(this.manifest);
-        this.setAsideNotice = "The test kept in this browser could not be taken up again (its record " + problem +
+        // A reason the page found first (an update whose files are gone) says more than the journal's.
+        this.setAsideNotice = this.setAsideNotice ||
+                              "The test kept in this browser could not be taken up again (its record " + problem +
                               "), so the course starts afresh. The old record is kept aside, not deleted.";
         break;
       case JOURNAL_START.AfterEnd:
@@ -493,7 +495,6 @@ class Page {
                          "them can keep your progress.\nClose the other one, then reload this page.", "Reload",
                          () => location.reload(), true);
     }
-    const unreadableBefore = this.store.unreadable;
     const choice = await this.chooseManifest(current);
     const manifest = this.manifest = choice.manifest;
     let loaded = choice.loaded, createKvplay, progress = choice.progress || new Progress(manifest, (f) => this.progress(f));
@@ -522,12 +523,11 @@ class Page {
     // Asks the browser not to clear the stored test when space runs short.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     if (!this.store.keeping) this.notKept();
-    else if (this.store.fullAt === null && !this.store.storage) this.notKept();
     this.pausedFrom = this.store.meta.lastSeen || null;
     const kept = this.store.load();
-    if (this.store.unreadable || unreadableBefore)
-      this.setAsideNotice = "The test kept in this browser could not be read back (" +
-                            (this.store.unreadable || unreadableBefore) + "): it is kept aside, and a new test starts.";
+    if (this.store.unreadable)
+      this.setAsideNotice = "The test kept in this browser could not be read back (" + this.store.unreadable +
+                            "): it is kept aside, and a new test starts.";
     if (choice.missed)
       this.setAsideNotice = "This page was updated since your test began, and the files your test was started " +
                             "with are no longer on the server: it is kept aside, and a new test starts.";

@@ -13,7 +13,12 @@ const assert = require("node:assert/strict");
 const s = require("./support.js");
 
 const shared = s.useBrowser();
-const openPage = ({ url, init } = {}) => shared.open(s.DESKTOP, { url, init });
+async function openPage({ url, init, context } = {}) {
+  if (!context) return shared.open(s.DESKTOP, { url, init });
+  const page = await context.newPage();
+  await page.goto(url || shared.server.url);
+  return { context, page };
+}
 const atMainMenu = s.atMainMenu;
 
 async function resumed(page) {
@@ -179,6 +184,20 @@ function deployment() {
   return { dir, cleanUp: () => fs.rmSync(dir, { recursive: true, force: true }) };
 }
 
+// Deploys a new version into `dir`: one course file changed (a frame's text), its old name gone.
+function deployNewVersion(dir) {
+  const manifest = JSON.parse(fs.readFileSync(path.join(dir, "course.json"), "utf8"));
+  const frm = manifest.files.find((f) => f.name === "KV12.FRM");
+  const bytes = fs.readFileSync(path.join(dir, frm.url));
+  const changed = Buffer.concat([bytes, Buffer.from("\r\n")]);
+  fs.rmSync(path.join(dir, frm.url));
+  frm.url = "KV12.00000000000000ff.FRM";
+  frm.size = changed.length;
+  fs.writeFileSync(path.join(dir, frm.url), changed);
+  manifest.version = "00000000000000ff";
+  fs.writeFileSync(path.join(dir, "course.json"), JSON.stringify(manifest));
+}
+
 test("a new deployment in mid-test does not restart it: the test goes on with the files it began with", async () => {
   const site = deployment();
   const host = await s.startServer(site.dir);
@@ -188,21 +207,32 @@ test("a new deployment in mid-test does not restart it: the test goes on with th
     await page.evaluate(() => navigator.serviceWorker.ready);
     await s.press(page, ["2", "Enter", "B", "Enter", "D", "Enter"]);
     const before = await s.screenText(page);
-    // The new version: one course file changed (a frame's text), its old name gone.
-    const manifest = JSON.parse(fs.readFileSync(path.join(site.dir, "course.json"), "utf8"));
-    const frm = manifest.files.find((f) => f.name === "KV12.FRM");
-    const bytes = fs.readFileSync(path.join(site.dir, frm.url));
-    const changed = Buffer.concat([bytes, Buffer.from("\r\n")]);
-    fs.rmSync(path.join(site.dir, frm.url));
-    frm.url = "KV12.00000000000000ff.FRM";
-    frm.size = changed.length;
-    fs.writeFileSync(path.join(site.dir, frm.url), changed);
-    manifest.version = "00000000000000ff";
-    fs.writeFileSync(path.join(site.dir, "course.json"), JSON.stringify(manifest));
-
+    deployNewVersion(site.dir);
     await page.reload();
     await resumed(page);
     assert.equal(await s.screenText(page), before);
+    await context.close();
+  } finally {
+    await host.close();
+    site.cleanUp();
+  }
+});
+
+test("without a service worker, a deployment that removed the test's files is said plainly, the test kept aside", async () => {
+  const site = deployment();
+  const host = await s.startServer(site.dir);
+  try {
+    const context = await shared.browser.newContext({ ...s.DESKTOP, serviceWorkers: "block" });
+    const { page } = await openPage({ url: host.url, context });
+    await atMainMenu(page);
+    await s.press(page, ["2", "Enter", "B", "Enter"]);
+    deployNewVersion(site.dir);
+    await page.reload();
+    await atMainMenu(page);
+    assert.match(await page.textContent("#status"),
+                 /^This page was updated since your test began, and the files your test was started with are no longer on the server: it is kept aside/);
+    const aside = await page.evaluate(() => JSON.parse(localStorage.getItem("kvplay.KV12.sessions")).aside);
+    assert.equal(aside.length, 1);
     await context.close();
   } finally {
     await host.close();
