@@ -2,19 +2,60 @@
 // the page that loads this program (web/). The page has put the course files
 // (and the journal it kept, if any) into the program's file system and starts
 // it with the course's base name.
+#include <emscripten.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/live_clock.h"
 #include "app/version.h"
 #include "course/course.h"
+#include "engine/symbols.h"
 #include "hosts/web/host.h"
 #include "hosts/web/journal.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "runtime/startup.h"
 
+namespace {
+
+// A course variable's entry by its name, or null; unlike findSymbol it says
+// nothing about a name not (yet) declared.
+const kv::SymbolEntry* variable(const char* name) {
+    for (int i = 0; i < kv::symbolCount; ++i)
+        if (std::strcmp(kv::SymbolTable[i].name, name) == 0) return &kv::SymbolTable[i];
+    return nullptr;
+}
+
+std::string text(const char* name) {
+    const kv::SymbolEntry* entry = variable(name);
+    if (entry == nullptr || entry->type != 'S') return {};
+    return kv::stringText(static_cast<int>(entry - kv::SymbolTable));
+}
+
+long number(const char* name) {
+    const kv::SymbolEntry* entry = variable(name);
+    return entry == nullptr || entry->type != 'N' ? 0 : static_cast<long>(entry->value);
+}
+
+}  // namespace
+
+// Where the course stands, for the page's booklet and its offer of a kept
+// test: the section's title, the responses of the section in hand, the
+// question in hand and the mode ("T" timed, "P" practice ...), tab-separated.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_web_course_state() {
+    static std::string state;
+    state = text("TITLE") + "\t" + text("TEMPAR") + "\t" + std::to_string(number("ITEM")) + "\t" + text("MODE");
+    return state.c_str();
+}
+
 int main(int argc, char** argv) {
     const char* base = argc > 1 ? argv[1] : "KV12";
     kvplay::WebHost& host = kvplay::webHost();
     pc::setHost(host);
     pc::setPrinterPath(kvplay::kWebPrinterPath);
+    // The page's bar shows the time left of a timed section, moving by itself.
+    kvplay::installLiveClock();
     // The journal stands between the course and the host: it goes in after the host.
     kvplay::openWebJournal(base, kvplay::kVersion, kvplay::kWebStoredJournalPath);
     kv::startUp(base, course::courseMain);

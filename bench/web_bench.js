@@ -6,13 +6,17 @@
 // WEB_DIR is the web build's folder, JOURNAL the native player's journal of
 // the full walkthrough, left unfinished at its last main menu. Reports:
 //   - what the page downloads, raw and gzip (-9), by kind and in all;
-//   - from navigation to the first frame and to the main menu on the screen
-//     (median of several fresh loads; the course itself pauses a second
-//     before its heading);
+//   - from navigation to the first frame and to the main menu on the screen,
+//     on a desktop window and on a phone (390 x 844 at 3 device pixels a CSS
+//     pixel, touch) (median of several fresh loads; the course itself pauses
+//     a second before its heading);
+//   - a redraw after a resize: the screen drawn again at the canvas's new
+//     device-pixel size, at several sizes;
 //   - the replay of the walkthrough's journal: from the program's start to
 //     the resumed screen, against a fresh start to its first screen;
 //   - the renderer's CPU while the course waits for a key, for 10 seconds, at
-//     the main menu (blinking cursor) and on the answer sheet (nothing blinks),
+//     the main menu (blinking cursor, the page's once-a-second clock tick
+//     running) and on the answer sheet (nothing blinks; the live clock runs),
 //     with the frames painted meanwhile.
 "use strict";
 
@@ -40,9 +44,9 @@ function sizes() {
   for (const name of fs.readdirSync(webDir).sort()) {
     const file = path.join(webDir, name);
     if (!fs.statSync(file).isFile()) continue;
-    const kind = /^kvplay\.(js|wasm)$/.test(name) ? "program"
-               : /-booklet\.html$/.test(name) ? "booklet"
-               : /\.(html|css|js)$/.test(name) ? "page" : "course data";
+    const kind = /^kvplay\.[0-9a-f]+\.(js|wasm)$/.test(name) ? "program"
+               : /-booklet\.[0-9a-f]+\.html$/.test(name) ? "booklet"
+               : /\.(html|css|js|webmanifest|svg)$/.test(name) ? "page" : "course data";
     const raw = fs.readFileSync(file);
     kinds[kind].push({ name, raw: raw.length, gzip: zlib.gzipSync(raw, { level: 9 }).length });
   }
@@ -71,10 +75,13 @@ const watchFrames = () => {
   };
 };
 
-async function firstMenu(browser, url) {
+const DESKTOP = { viewport: { width: 1400, height: 800 } };
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+async function firstMenu(browser, url, profile, what) {
   const first = [], menu = [], main = [];
   for (let i = 0; i < LOADS; ++i) {
-    const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
+    const context = await browser.newContext(profile);
     await context.addInitScript(watchFrames);
     const page = await context.newPage();
     await page.goto(url);
@@ -90,13 +97,42 @@ async function firstMenu(browser, url) {
     menu.push(times.menu);
     await context.close();
   }
-  console.log(`From navigation (median of ${LOADS} fresh loads):`);
+  console.log(`From navigation, ${what} (median of ${LOADS} fresh loads):`);
   const best = (values) => Math.min(...values).toFixed(0);
   console.log(`  program started             ${median(main).toFixed(0)} ms (best ${best(main)}; the files fetched, the wasm compiled)`);
   console.log(`  first frame on the canvas   ${median(first).toFixed(0)} ms (best ${best(first)})`);
   console.log(`  main menu on the canvas     ${median(menu).toFixed(0)} ms (best ${best(menu)}; ` +
               `of which the course's own pause before its heading: 1000 ms)`);
   console.log(`  so the page's own part      ${(median(menu) - 1000).toFixed(0)} ms (best ${(Math.min(...menu) - 1000).toFixed(0)})`);
+}
+
+// The redraw after a resize: from the new size to the screen drawn again at
+// it (the program scaling the picture, the page putting it on the canvas).
+async function resizes(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 }, deviceScaleFactor: 2 });
+  await context.addInitScript(() => {
+    window.kvPageHooks = { resizes: [], onResize(ms) { this.resizes.push(ms); } };
+  });
+  const page = await context.newPage();
+  await page.goto(url);
+  await support.waitForScreen(page, "MAIN MENU");
+  const rows = [];
+  for (const width of [400, 800, 1200, 1600]) {
+    const times = [];
+    for (let i = 0; i < LOADS; ++i) {
+      await page.evaluate(() => { window.kvPageHooks.resizes = []; });
+      await page.setViewportSize({ width: width + (i % 2) * 8, height: 1200 });
+      await page.waitForFunction(() => window.kvPageHooks.resizes.length > 0);
+      times.push(await page.evaluate(() => window.kvPageHooks.resizes[window.kvPageHooks.resizes.length - 1]));
+    }
+    const size = await page.evaluate(() => document.getElementById("screen").width + " x " +
+                                           document.getElementById("screen").height);
+    rows.push(`  window ${String(width).padStart(4)} CSS px (canvas ${size.padEnd(11)} device px)   ` +
+              `${median(times).toFixed(1)} ms (best ${Math.min(...times).toFixed(1)})`);
+  }
+  console.log(`A redraw after a resize, at 2 device pixels a CSS pixel (median of ${LOADS}):`);
+  rows.forEach((r) => console.log(r));
+  await context.close();
 }
 
 const between = ({ from, to }) => {
@@ -197,11 +233,11 @@ async function idle(browser, url) {
                 `  chromium: ${percent(ticks)}`);
   };
   await support.waitForScreen(page, "MAIN MENU");
-  await measure("main menu (blinking cursor)");
+  await measure("main menu (cursor, clock tick)");
   await page.keyboard.press("2");
   await page.keyboard.press("Enter");
   await support.waitForScreen(page, "SECTION I -- VERBAL");
-  await measure("timed answer sheet (nothing blinks)");
+  await measure("timed answer sheet (live clock)");
   await context.close();
 }
 
@@ -210,7 +246,9 @@ async function idle(browser, url) {
   const server = await support.startServer(webDir);
   const browser = await support.launchBrowser();
   try {
-    await firstMenu(browser, server.url);
+    await firstMenu(browser, server.url, DESKTOP, "desktop 1400 x 800");
+    await firstMenu(browser, server.url, PHONE, "phone 390 x 844 at ratio 3, touch");
+    await resizes(browser, server.url);
     await replay(browser, server.url);
     await idle(browser, server.url);
   } finally {

@@ -58,10 +58,12 @@ endif()
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
 endif()
-add_executable(kvplay-web app/web_main.cpp hosts/web/host.cpp hosts/web/journal.cpp hosts/web/keys.cpp hosts/web/sheet.cpp)
+add_executable(kvplay-web app/web_main.cpp app/live_clock.cpp hosts/web/host.cpp hosts/web/journal.cpp hosts/web/keys.cpp hosts/web/sheet.cpp)
 target_link_libraries(kvplay-web PRIVATE kv_course)
+# Built beside the page's folder: the page gets it under a name with its hash.
+set(KV_WEB_PROGRAM_DIR ${CMAKE_BINARY_DIR}/program)
 set_target_properties(kvplay-web PROPERTIES OUTPUT_NAME kvplay SUFFIX ".js"
-                      RUNTIME_OUTPUT_DIRECTORY ${KV_WEB_DIR})
+                      RUNTIME_OUTPUT_DIRECTORY ${KV_WEB_PROGRAM_DIR})
 # Asyncify turns the run-time's blocking waits (a key, a delay, a tone) into
 # returns to the browser's event loop and resumes them later: the page's
 # thread is never held, and nothing spins while the course waits.
@@ -75,6 +77,8 @@ target_link_options(kvplay-web PRIVATE
   -sINVOKE_RUN=0
   -sEXIT_RUNTIME=0
   -sFILESYSTEM=1
+  # The canvas's pixels live in the program's memory, as many as the device has.
+  -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,UTF8ToString)
 if(KV_WEB_LINK_ENV)
@@ -83,11 +87,15 @@ endif()
 
 # --- the folder of static files -----------------------------------------------
 file(GLOB KV_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
-     ${CMAKE_SOURCE_DIR}/web/*.css)
+     ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${CMAKE_SOURCE_DIR}/web/*.svg)
+# The numbers the page shares with the program (constants.js) are read from these.
+set(KV_WEB_SHARED_HEADERS ${CMAKE_SOURCE_DIR}/hosts/web/journal.h ${CMAKE_SOURCE_DIR}/hosts/web/keys.h
+    ${CMAKE_SOURCE_DIR}/hosts/web/host.h)
 add_custom_target(kv_web_page ALL
   COMMAND ${CMAKE_COMMAND} -DCOURSE_DIR=${KV_WEB_COURSE_DIR} -DWEB_DIR=${KV_WEB_DIR}
+          -DPROGRAM_DIR=${KV_WEB_PROGRAM_DIR} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
           "-DPAGE_FILES=${KV_WEB_PAGE_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/web_stage.cmake
-  DEPENDS ${KV_WEB_PAGE_FILES} ${CMAKE_SOURCE_DIR}/cmake/web_stage.cmake
+  DEPENDS ${KV_WEB_PAGE_FILES} ${KV_WEB_SHARED_HEADERS} ${CMAKE_SOURCE_DIR}/cmake/web_stage.cmake
   COMMENT "Putting the page, the course data and the booklet into ${KV_WEB_DIR}"
   VERBATIM)
 add_dependencies(kv_web_page kv_web_native kvplay-web)

@@ -1,312 +1,427 @@
-// The page around the course: loads the course files into the program's file
-// system, starts it, paints its screen on the canvas when it changes, turns
-// keys and the F4/F10 buttons into the PC's keys, sounds its tones, offers
-// printed screens as downloads, keeps the journal in the browser's storage and
-// shows the booklet beside the screen.
-"use strict";
-
-const WIDTH = 640, HEIGHT = 200;
-const SHIFT = 1, CTRL = 2, ALT = 4, META = 8;  // as hosts/web/keys.h has them
-const PRINTER = "/dev/printer";                 // kWebPrinterPath of hosts/web/host.h
-const STORED_JOURNAL = "/stored.journal";       // kWebStoredJournalPath of hosts/web/host.h
+// The page around the course: loads this version's files, starts the program,
+// and hands its calls (Module.page) to the part of the page that deals with
+// them: the screen, the keys, the speaker, the prints, the journal's storage,
+// the booklet, the dialogs, the bar. Each part is a module of its own.
+import { Booklet } from "./booklet.js";
+import { JOURNAL_START, PRINTER_PATH, STORED_JOURNAL_PATH } from "./constants.js";
+import { Dialogs } from "./dialogs.js";
+import { LoadError, PageError } from "./errors.js";
+import { KeyInput } from "./keys.js";
+import { Keypad } from "./keypad.js";
+import { fetchCourse, fetchManifest, loadProgram, manifestEntries, Progress, startServiceWorker } from "./loader.js";
+import { download, Prints } from "./prints.js";
+import { ScreenReader } from "./reader.js";
+import { romanValue, sectionNumeral, sheetQuestions, tapTarget } from "./sheet.js";
+import { ScreenView } from "./screen.js";
+import { Speaker } from "./sound.js";
+import { JournalStore } from "./store.js";
 
 const $ = (id) => document.getElementById(id);
+const TICK_MS = 1000;
 
-const kvPage = {
-  module: null,
-  manifest: null,
-  store: null,
-  started: performance.now(),
-  finished: false,       // the program has ended
-  replaying: false,
-  wake: null,            // resolves the course's wait for a key
-  paintPending: false,
-  blinkTimer: 0,
-  image: null,
-  context: null,
-  audio: null,
-  printBuffer: [],
-  prints: 0,
-  hooks: window.kvPageHooks || {},   // tests and benchmarks watch frames here
+function clockTime(when) {
+  return new Date(when).toLocaleTimeString([], { hour: "2-digit", minute: "2-digit", hourCycle: "h23" });
+}
+
+function dayAndTime(when) {
+  return new Date(when).toLocaleString([], { weekday: "long", day: "numeric", month: "long", hour: "2-digit",
+                                            minute: "2-digit", hourCycle: "h23" });
+}
+
+class Page {
+  constructor() {
+    this.hooks = window.kvPageHooks || {};  // tests and benchmarks watch frames here
+    this.module = null;
+    this.manifest = null;
+    this.store = null;
+    this.finished = false;
+    this.replaying = false;
+    this.wake = null;
+    this.lastOutput = "";
+    this.pausedFrom = null;
+    this.dialogs = new Dialogs($("dialog"));
+    this.screen = new ScreenView($("screen"), $("screen-box"), $("screen-pane"), $("cursor"), this.hooks);
+    this.reader = new ScreenReader($("screen-live"), $("screen-text"));
+    this.screen.onChange = () => this.screenChanged();
+    this.speaker = new Speaker();
+    this.prints = new Prints($("downloads"));
+    this.booklet = new Booklet($("booklet"), (w) => this.keys.watchFrame(w));
+    this.booklet.hidden = () => document.body.classList.contains("booklet-hidden");
+    this.keys = new KeyInput((key, modifiers) => this.sendKey(key, modifiers), () => this.dialogs.open);
+    this.keypad = new Keypad($("keypad"), $("toggle-keypad"), (key) => this.sendKey(key, 0),
+                             (key) => this.askThenSend(key));
+    this.setUpBar();
+  }
+
+  // --- the bar -----------------------------------------------------------------
 
   status(text, warning) {
     const line = $("status");
     line.textContent = text;
     line.classList.toggle("warning", !!warning);
-  },
+  }
 
-  notice(text, button, action, error) {
-    $("notice-text").textContent = text;
-    $("notice").classList.toggle("error", !!error);
-    const b = $("notice-button");
-    b.hidden = !button;
-    if (button) {
-      b.textContent = button;
-      b.onclick = action;
-    }
-    $("notice").hidden = false;
-    if (button) b.focus();
-  },
-
-  // --- the screen --------------------------------------------------------------
-
-  frameReady() {
-    if (this.paintPending) return;
-    this.paintPending = true;
-    requestAnimationFrame(() => this.paint());
-  },
-
-  paint(force) {
-    this.paintPending = false;
-    if (!this.module) return;
-    const now = performance.now() - this.started;
-    const m = this.module;
-    const pointer = m._kv_web_frame(now, force ? 1 : 0);
-    if (pointer) {
-      // Only the rows that changed (a blink of the cursor is one or two).
-      const top = m._kv_web_dirty_top(), rows = m._kv_web_dirty_rows();
-      const from = pointer + top * WIDTH * 4;
-      this.image.data.set(m.HEAPU8.subarray(from, from + rows * WIDTH * 4), top * WIDTH * 4);
-      this.context.putImageData(this.image, 0, 0, 0, top, WIDTH, rows);
-      if (this.hooks.onFrame) this.hooks.onFrame(performance.now());
-    }
-    this.placeCursor();
-    // Blinking text: wake for the next phase, and only then.
-    clearTimeout(this.blinkTimer);
-    const next = m._kv_web_next_blink(now);
-    if (next >= 0 && !this.finished) this.blinkTimer = setTimeout(() => this.frameReady(), next);
-  },
-
-  // The cursor over the canvas, in the canvas's own units (dots of 640 x 200)
-  // as percentages, so that it scales with it.
-  placeCursor() {
-    const m = this.module, cursor = $("cursor");
-    const out = this.cursorNumbers || (this.cursorNumbers = m._malloc(6 * 4));
-    const shown = !this.finished && m._kv_web_cursor(out) !== 0;
-    const n = shown ? Array.from(m.HEAP32.subarray(out >> 2, (out >> 2) + 6)) : [];
-    const key = n.join(",");
-    if (key === this.cursorKey) return;
-    this.cursorKey = key;
-    cursor.hidden = !shown;
-    if (!shown) return;
-    const [row, column, columns, first, last, colour] = n;
-    const cellWidth = WIDTH / columns;
-    Object.assign(cursor.style, {
-      left: (column * cellWidth / WIDTH * 100) + "%", width: (cellWidth / WIDTH * 100) + "%",
-      top: (row * 8 / HEIGHT * 100) + "%", height: (8 / HEIGHT * 100) + "%",
-      color: "#" + colour.toString(16).padStart(6, "0"),
+  setUpBar() {
+    $("key-f4").addEventListener("click", () => this.askThenSend("F4"));
+    $("key-f10").addEventListener("click", () => this.askThenSend("F10"));
+    $("print").addEventListener("click", () => this.saveScreen());
+    $("start-over").addEventListener("click", () => this.startOver());
+    $("save-record").addEventListener("click", () => this.downloadRecord());
+    $("show-key").addEventListener("click", () => this.askForKey());
+    $("toggle-text").addEventListener("click", () => {
+      const view = $("screen-text");
+      view.hidden = !view.hidden;
+      $("toggle-text").setAttribute("aria-expanded", String(!view.hidden));
     });
-    // Scan lines first..last of the cell; past the last line it wraps, as the adapter does.
-    const bands = first <= last ? [[first, last]] : [[first, 7], [0, Math.min(last, 7)]];
-    cursor.querySelectorAll("i").forEach((band, i) => {
-      band.hidden = i >= bands.length || bands[i][0] > 7;
-      if (band.hidden) return;
-      const [from, to] = [bands[i][0], Math.min(bands[i][1], 7)];
-      band.style.top = (from / 8 * 100) + "%";
-      band.style.height = ((to - from + 1) / 8 * 100) + "%";
+    const canvas = $("screen");
+    canvas.addEventListener("pointerdown", () => { this.speaker.unlock(); canvas.focus(); });
+    canvas.addEventListener("click", (e) => this.tap(e));
+
+    const toggle = $("toggle-booklet");
+    const showBooklet = (shown) => {
+      document.body.classList.toggle("booklet-hidden", !shown);
+      toggle.textContent = shown ? "Hide booklet" : "Show booklet";
+      toggle.setAttribute("aria-expanded", String(shown));
+      this.screen.fit();
+      if (shown) this.followBooklet(true);
+      this.booklet.fit();
+      this.booklet.apply();
+    };
+    // A button pressed with the mouse gives the focus back to the screen, so
+    // that the next ENTER is the course's, not the button's again.
+    toggle.addEventListener("click", () => {
+      showBooklet(document.body.classList.contains("booklet-hidden"));
+      $("screen").focus();
     });
-  },
+    if (matchMedia("(max-width: 800px)").matches) showBooklet(false);
+    $("booklet-full").addEventListener("click", () => {
+      const full = !document.body.classList.contains("booklet-full");
+      document.body.classList.toggle("booklet-full", full);
+      $("booklet-full").textContent = full ? "Back to the screen" : "Booklet full screen";
+      $("booklet-full").setAttribute("aria-pressed", String(full));
+      if (full) showBooklet(true);
+      this.screen.fit();
+      this.booklet.fit();
+      if (!full) $("screen").focus();
+    });
 
-  screenText() { return this.module ? this.module.UTF8ToString(this.module._kv_web_screen_text()) : ""; },
+    // The splitter: drag (or arrow keys) to share the width between screen and booklet.
+    const splitter = $("splitter"), pane = $("booklet-pane");
+    const setWidth = (px) => {
+      const total = $("panes").clientWidth;
+      pane.style.width = Math.max(220, Math.min(total - 200, px)) + "px";
+      splitter.setAttribute("aria-valuenow", String(Math.round(pane.offsetWidth / total * 100)));
+    };
+    splitter.addEventListener("pointerdown", (e) => {
+      splitter.setPointerCapture(e.pointerId);
+      $("booklet").style.pointerEvents = "none";
+      const move = (ev) => setWidth($("panes").getBoundingClientRect().right - ev.clientX);
+      const up = () => {
+        splitter.removeEventListener("pointermove", move);
+        $("booklet").style.pointerEvents = "";
+      };
+      splitter.addEventListener("pointermove", move);
+      splitter.addEventListener("pointerup", up, { once: true });
+    });
+    splitter.addEventListener("keydown", (e) => {
+      if (e.key === "ArrowLeft") setWidth(pane.offsetWidth + 20);
+      else if (e.key === "ArrowRight") setWidth(pane.offsetWidth - 20);
+    });
+    new ResizeObserver(() => this.booklet.fit()).observe(pane);
+  }
 
-  // The canvas takes the largest 4:3 box that fits its pane.
-  fitScreen() {
-    const pane = $("screen-pane");
-    const w = pane.clientWidth, h = pane.clientHeight;
-    const width = Math.max(1, Math.floor(Math.min(w, h * 4 / 3)));
-    const box = $("screen-box");
-    box.style.width = width + "px";
-    box.style.height = Math.floor(width * 3 / 4) + "px";
-  },
+  // The live clock and the journal's warnings, and the journal's record of
+  // the time passing while the course waits.
+  tick() {
+    // Only while the course waits for a key: never in the middle of its statements.
+    if (!this.module || this.finished || this.wake === null) return;
+    const [clock, ...warnings] = this.module.UTF8ToString(this.module._kv_web_tick()).split("\n");
+    if (clock !== this.shownClock) {
+      this.shownClock = clock;
+      $("clock").textContent = clock;
+      $("clock").hidden = !clock;
+    }
+    const warning = warnings.join(" ");
+    if (warning && warning !== this.shownWarning) this.status(warning, true);
+    this.shownWarning = warning;
+  }
 
-  // --- keys ----------------------------------------------------------------------
+  // --- the screen and the keys -------------------------------------------------
 
-  modifiers(e) {
-    return (e.shiftKey ? SHIFT : 0) | (e.ctrlKey ? CTRL : 0) | (e.altKey ? ALT : 0) | (e.metaKey ? META : 0);
-  },
+  frameReady() { this.screen.frameReady(); }
+
+  screenText() { return this.screen.text(); }
+
+  screenLines() { return this.screenText().split("\n"); }
+
+  screenChanged() {
+    this.reader.changed(() => this.screenText());
+    if (this.booklet.keyHidden && /RESULTS OF THE TIMED TEST/.test(this.screenText())) this.revealKey();
+    this.followBooklet(false);
+  }
+
+  // The answer key: once the results have been reached, for the rest of the session.
+  revealKey() {
+    this.booklet.revealKey();
+    $("show-key").hidden = true;
+    if (this.store && !this.store.meta.keyShown) {
+      this.store.meta.keyShown = true;
+      this.store.writeMeta();
+    }
+  }
+
+  async askForKey() {
+    const yes = await this.dialogs.ask("Show the answer key? It gives the right answer to every question of the " +
+                                       "test, so it is best kept for after the timed test.",
+                                       [{ label: "Show the answer key", value: true, key: "Y" },
+                                        { label: "Go back", value: false, key: "N" }], { cancel: false });
+    if (yes) this.revealKey();
+    $("screen").focus();
+  }
+
+  // In review and practice the booklet turns to the question on the screen;
+  // opened on a timed sheet (`now`), to the question the pointer is at.
+  followBooklet(now) {
+    if (!this.module || !this.booklet.loaded) return;
+    const [title, , item, mode] = this.module.UTF8ToString(this.module._kv_web_course_state()).split("\t");
+    const numeral = /SECTION ([IVX]+)/.exec(title || "");
+    const lines = this.screenLines();
+    const onTimedSheet = mode === "T" && /Simulated Answer Sheet/.test(lines[2] || "");
+    let question = Number(item);
+    if (onTimedSheet) {
+      const current = now ? sheetQuestions(lines).find((q) => q.current) : null;
+      question = current ? current.number : 0;
+    }
+    if (!numeral || !question) return;
+    const key = numeral[1] + "/" + question;
+    if (key === this.followed && !now) return;
+    this.followed = key;
+    this.booklet.turnToQuestion(romanValue(numeral[1]), question);
+  }
 
   // True when the course took the key.
   sendKey(key, modifiers) {
     if (!this.module || this.finished) return false;
     const taken = this.module.ccall("kv_web_key", "number", ["string", "number"], [key, modifiers]) !== 0;
     if (taken) {
-      this.unlockAudio();
+      this.speaker.unlock();
       const wake = this.wake;
       this.wake = null;
       if (wake) wake();
     }
     return taken;
-  },
+  }
 
-  nextKey() { return new Promise((resolve) => { this.wake = resolve; }); },
+  nextKey() { return new Promise((resolve) => { this.wake = resolve; }); }
 
   // Whether the course stands waiting for a key (for the tests and benchmarks).
-  waitingForKey() { return this.wake !== null && !this.paintPending; },
+  waitingForKey() { return this.wake !== null && !this.screen.paintPending; }
 
-  onKeyDown(e) {
-    if (!$("notice").hidden || e.isComposing) return;
-    const target = e.target;
-    // A button or the splitter keeps its own Enter and space.
-    if ((target instanceof HTMLButtonElement || target.id === "splitter") &&
-        (e.key === "Enter" || e.key === " " || e.key.startsWith("Arrow")))
-      return;
-    if (this.sendKey(e.key, this.modifiers(e))) e.preventDefault();
-  },
+  // A tap on the answer sheet: on a bubble, the keys that mark that letter
+  // for that question; on a question's number, the keys that go to it.
+  tap(e) {
+    if (!this.module || this.finished) return;
+    const lines = this.screenLines();
+    const { row, column } = this.screen.cellAt(e.clientX, e.clientY, 80);
+    const target = tapTarget(lines, row, column);
+    if (!target) return;
+    const keys = [...String(target.question), "Enter"];
+    if (target.letter) keys.push(target.letter, "Enter");
+    for (const key of keys) this.sendKey(key, 0);
+  }
 
-  // --- sound ---------------------------------------------------------------------
+  // F4 and F10 from the page's buttons ask first; typed, they act at once.
+  async askThenSend(key) {
+    const numeral = sectionNumeral(this.screenLines());
+    const question = key === "F10" ? "End the program? Your test is kept and you can go on later."
+                   : numeral ? "Hand in Section " + numeral + "? You cannot come back to it."
+                   : "End this part of the course (F4)?";
+    const yes = key === "F10" ? "End the program" : numeral ? "Hand in Section " + numeral : "End this part";
+    const answer = await this.dialogs.ask(question, [
+      { label: yes, value: true, key: "Y" },
+      { label: "Go back", value: false, key: "N" },
+    ], { cancel: false });
+    if (answer) this.sendKey(key, 0);
+    $("screen").focus();
+  }
 
-  // Browsers let a page sound only after the student has done something. A
-  // running audio context keeps a thread of the browser busy even in silence,
-  // so it is suspended whenever no tone is playing.
-  unlockAudio() {
-    if (this.audio || !window.AudioContext) return;
-    try { this.audio = new AudioContext(); } catch (e) { this.audio = null; return; }
-    this.silenceSoon(0);
-  },
+  // --- sound and prints ---------------------------------------------------------
 
-  silenceSoon(milliseconds) {
-    clearTimeout(this.audioIdle);
-    this.audioIdle = setTimeout(() => { if (this.audio && this.audio.suspend) this.audio.suspend(); },
-                                milliseconds + 250);
-  },
+  tone(hertz, milliseconds) { this.speaker.tone(hertz, milliseconds); }
 
-  tone(hertz, milliseconds) {
-    const audio = this.audio;
-    if (!audio || milliseconds <= 0) return;
-    const play = () => {
-      const oscillator = audio.createOscillator();
-      const gain = audio.createGain();
-      oscillator.type = "square";
-      oscillator.frequency.value = hertz;
-      gain.gain.value = 0.08;
-      oscillator.connect(gain).connect(audio.destination);
-      const start = audio.currentTime;
-      oscillator.start(start);
-      oscillator.stop(start + milliseconds / 1000);
-    };
-    clearTimeout(this.audioIdle);
-    if (audio.state === "running") play();
-    else audio.resume().then(play, () => {});
-    this.silenceSoon(milliseconds);
-  },
+  printed(bytes) { this.prints.printed(bytes, () => this.picture()); }
 
-  // --- printing ----------------------------------------------------------------------
-
-  // The course's print screen writes the page's text to the printer device,
-  // ended by a form feed; the picture is the screen as it stands at that moment.
-  printed(bytes) {
-    for (const byte of bytes) {
-      if (byte === 0x0C) {
-        const text = new TextDecoder().decode(new Uint8Array(this.printBuffer));
-        this.printBuffer = [];
-        this.offerScreen(text, this.module._kv_web_screen_picture(), "Printed screen");
-      } else {
-        this.printBuffer.push(byte);
-      }
-    }
-  },
+  picture() {
+    const p = this.module._kv_web_screen_picture();
+    return this.module.HEAPU8.subarray(p, p + 640 * 200 * 4);
+  }
 
   saveScreen() {
     if (!this.module) return;
-    this.offerScreen(this.screenText(), this.module._kv_web_screen_picture(), "Screen");
+    this.prints.offer(this.screenText(), this.picture(), "Screen");
     $("screen").focus();
-  },
+  }
 
-  offerScreen(text, picture, what) {
-    const number = String(++this.prints).padStart(3, "0");
-    const canvas = document.createElement("canvas");
-    canvas.width = WIDTH;
-    canvas.height = HEIGHT;
-    const context = canvas.getContext("2d");
-    const image = context.createImageData(WIDTH, HEIGHT);
-    image.data.set(this.module.HEAPU8.subarray(picture, picture + WIDTH * HEIGHT * 4));
-    context.putImageData(image, 0, 0);
-    const box = $("downloads");
-    box.textContent = what + " " + number + ":";
-    const link = (name, blob, label) => {
-      const a = document.createElement("a");
-      a.href = URL.createObjectURL(blob);
-      a.download = name;
-      a.textContent = label;
-      box.appendChild(a);
-    };
-    link("kvplay-print-" + number + ".txt", new Blob([text], { type: "text/plain;charset=utf-8" }), "text");
-    canvas.toBlob((png) => { if (png) link("kvplay-print-" + number + ".png", png, "picture"); }, "image/png");
-    box.hidden = false;
-  },
+  booklet_(turnTo) { this.booklet.cue(turnTo); }
 
-  // From the host, when a screen came up: a page to turn to (0 for none) and
-  // whether the answer key must stay out of sight.
-  booklet(turnTo, keyHidden) { booklet.cue(turnTo, keyHidden); },
+  // --- the journal ----------------------------------------------------------------
 
-  // --- the course's end and the journal --------------------------------------------------
-
-  // The journal, from hosts/web/journal.cpp.
+  // Every record is kept in the page's memory, stored or not: once the
+  // storage has stopped taking them the journal goes on there, so that the
+  // record the student downloads is whole.
   journalAppend(bytes) {
-    const kept = this.store.append(bytes);
-    if (!kept) this.notKept();
-    return kept;
-  },
+    const wasKeeping = this.store.keeping;
+    if (!this.store.append(bytes) && wasKeeping) this.storageStopped();
+    return true;
+  }
 
-  journalKeep(wholeBytes) { this.store.truncate(wholeBytes); },
+  journalKeep(wholeBytes) { this.store.truncate(wholeBytes); }
 
-  journalFinished() { this.store.finish(); },
+  // The run ended through the course's own end. F10 (status 0) ends the
+  // program, not the test: the session stays, to be offered back.
+  journalFinished(status, resumeAt) {
+    if (status !== 0) return this.store.finish();
+    if (resumeAt > 0) this.store.truncate(resumeAt);
+    this.store.markEnded();
+  }
 
-  // Start = WebJournalStart of hosts/web/journal.h.
   journalOpened(start, problem) {
     switch (start) {
-      case 1:
+      case JOURNAL_START.Resumed:
         this.replaying = true;
-        performance.mark("kv-replay");
         break;
-      case 2:
-        this.store.setAside();
-        this.status("The progress kept in this browser could not be used (the journal " + problem +
-                    "): it was set aside, and the course starts afresh.", true);
+      case JOURNAL_START.SetAside:
+        this.store.setAside(problem);
+        this.store.useManifest(this.manifest);
+        // A reason the page found first (an update whose files are gone) says more than the journal's.
+        this.setAsideNotice = this.setAsideNotice ||
+                              "The test kept in this browser could not be taken up again (its record " + problem +
+                              "), so the course starts afresh. The old record is kept aside, not deleted.";
         break;
-      case 3: this.store.finish(); break;
-      case 4: this.notKept(); break;
+      case JOURNAL_START.AfterEnd:
+        this.store.finish();
+        this.store.useManifest(this.manifest);
+        break;
+      case JOURNAL_START.Fresh:
+        this.store.useManifest(this.manifest);
+        break;
+      case JOURNAL_START.NotKept:
+        this.notKept();
+        break;
       default: break;
     }
-  },
+  }
 
   notKept() {
-    this.status("Your progress will not be kept: " + (this.store.failure || "the browser's storage refused it") +
-                ". The test can still be taken.", true);
-  },
+    $("save-record").hidden = false;
+    const why = this.store.failure ? this.store.failure.message : "the browser's storage refused it";
+    this.status("Your progress will not be kept: " + why + ". The test can still be taken, and " +
+                "\"Download my test record\" saves it as a file.", true);
+  }
+
+  // The storage filled in the middle of the run: what is stored stays, and
+  // from here on the record lives only in this page until it is downloaded.
+  async storageStopped() {
+    const failure = this.store.failure;
+    $("save-record").hidden = false;
+    if (!failure || !failure.full) return this.notKept();
+    const at = clockTime(this.store.fullAt.when);
+    this.status("The browser's storage is full: your progress is kept up to " + at + ", not after.", true);
+    await this.dialogs.ask("The browser's storage for this page is full.\n\nYour test is kept up to " + at +
+                           ". What you do from now on is not kept in this browser: a reload or a closed tab " +
+                           "would take you back to " + at + ".\n\nDownload your test record to keep all of it " +
+                           "as a file (kvplay --resume=FILE goes on with it).",
+                           [{ label: "Download my test record", value: true, key: "D", action: "download" },
+                            { label: "Go on without it", value: false, key: "G" }], { cancel: false })
+      .then((yes) => { if (yes) this.downloadRecord(); });
+    $("screen").focus();
+  }
+
+  downloadRecord() {
+    if (!this.store) return;
+    const stamp = new Date().toISOString().slice(0, 16).replace(/[:T]/g, "-");
+    download(this.manifest.base + "-" + stamp + ".journal",
+             new Blob([this.store.bytes()], { type: "application/octet-stream" }));
+  }
 
   // The first screen of the run is up: after a replay, where the student left off.
   live() {
     performance.mark("kv-live");
+    if (this.setAsideNotice) this.status(this.setAsideNotice, true);
+    else if (!this.replaying && this.store.keeping)
+      this.status("A new test. Your answers are kept in this browser as you go: reload or come back later to " +
+                  "go on (a private window forgets them when it is closed).");
     if (!this.replaying) return;
     this.replaying = false;
-    this.status("Resumed where you left off, with the same answers and the same time left: " +
-                "the time while the page was closed does not count.");
-  },
+    const paused = this.pausedFrom ? "paused from " + clockTime(this.pausedFrom) + " to " + clockTime(Date.now()) +
+                                     ", which does not count" : "the time while the page was closed does not count";
+    this.status("Resumed where you left off, with the same answers and the same time left (" + paused + ").");
+    if (!this.store.meta.ended) return;
+    if (takeFlag("kvplay.goOn")) {
+      this.store.clearEnded();
+      return;
+    }
+    this.offerEnded();
+  }
+
+  // A test ended by F10: offered back, with where it stopped.
+  async offerEnded() {
+    const ended = this.store.meta.ended;
+    const [title, responses] = this.module.UTF8ToString(this.module._kv_web_course_state()).split("\t");
+    const numeral = /SECTION ([IVX]+)/.exec(title || "");
+    const lines = this.screenLines();
+    const marked = (responses || "").replace(/ /g, "").length;
+    const where = [];
+    if (numeral && /Simulated Answer Sheet/.test(lines[2] || "")) {
+      where.push("Section " + numeral[1]);
+      const left = (this.shownClock || "").match(/([0-9]+:[0-9]+) left/);
+      if (left) where.push(left[1] + " left");
+      where.push(marked + (marked === 1 ? " answer" : " answers") + " marked in it");
+    } else {
+      where.push("at " + (lines.find((l) => /MENU/.test(l)) || "a menu").trim().toLowerCase());
+    }
+    $("screen-box").classList.add("veiled");
+    const answer = await this.dialogs.ask(
+      "You have a test you stopped on " + dayAndTime(ended.when) + ": " + where.join(", ") + ".\n" +
+      "The time while it was stopped does not count.\n\nENTER goes on with it; N starts a new test " +
+      "(the old one is kept aside).",
+      [{ label: "Go on with it", value: true, key: "Enter" }, { label: "New test", value: false, key: "N" }],
+      { cancel: true });
+    $("screen-box").classList.remove("veiled");
+    if (answer) {
+      this.store.clearEnded();
+      $("screen").focus();
+      return;
+    }
+    this.store.setAside("started afresh after it was ended");
+    location.reload();
+  }
 
   ended(status) {
     this.finished = true;
-    clearTimeout(this.blinkTimer);
-    $("cursor").hidden = true;
-    this.paint(true);
+    this.screen.stop();
+    $("clock").hidden = true;
     const again = () => location.reload();
     if (this.replaying) {
       // The kept journal did not fit the course after all: it must not be
       // replayed again at the next load.
-      this.store.setAside();
-      this.notice("The progress kept in this browser could not be replayed into this course, and was set aside.",
-                  "Start again", again, true);
+      this.store.setAside("does not fit this course");
+      this.notice("The test kept in this browser could not be taken up again in this version of the course. " +
+                  "Its record is kept aside, not deleted.", "Start again", again, true);
       return;
     }
-    if (!this.store.keeping) this.store.clear();
     if (status === 2) {
       this.notice("The course could not start: " + this.lastOutput.trim(), "Try again", again, true);
       return;
     }
-    this.notice("The program has ended.", "Start again", again);
-  },
-
-  lastOutput: "",
+    if (this.store.meta.ended)
+      this.notice("The program has ended. Your test is kept: reload this page, or come back later, to go on " +
+                  "with it.", "Go on with the test", () => {
+        setFlag("kvplay.goOn");  // asked already: no second question after the reload
+        location.reload();
+      });
+    else this.notice("The program has ended.", "Start again", again);
+  }
 
   output(bytes) {
     const text = new TextDecoder("latin1").decode(bytes);
@@ -314,108 +429,150 @@ const kvPage = {
       this.lastOutput = text;
       console.log("kvplay: " + text.trim());
     }
-  },
-
-  startOver() {
-    if (!confirm("Start over? Your answers and the time used so far will be lost.")) {
-      $("screen").focus();
-      return;
-    }
-    if (this.store) this.store.clear();
-    location.reload();
-  },
-};
-
-// The booklet pane: turning and hiding, kept apart from the course's state so
-// that a turn asked for before the booklet has loaded is done once it has.
-const booklet = {
-  frame: null,
-  loaded: false,
-  turnTo: 0,
-  keyHidden: false,
-
-  document() { return this.loaded ? this.frame.contentDocument : null; },
-
-  apply() {
-    const doc = this.document();
-    if (!doc) return;
-    const key = doc.querySelector('.page[data-page="key"]');
-    if (key) key.style.display = this.keyHidden ? "none" : "";
-    if (this.turnTo && !document.body.classList.contains("booklet-hidden")) {
-      const page = doc.querySelector('.page[data-page="' + this.turnTo + '"]');
-      if (page) page.scrollIntoView({ block: "start" });
-      document.body.dataset.bookletPage = String(this.turnTo);
-      this.turnTo = 0;
-    }
-  },
-
-  // The booklet's pages fill the pane's width, whatever it is.
-  fit() {
-    const doc = this.document();
-    if (!doc) return;
-    const page = doc.querySelector(".page");
-    const width = page.offsetWidth + 24;
-    const room = this.frame.clientWidth - 18;  // less a scroll bar
-    if (room > 0) doc.documentElement.style.zoom = String(Math.min(2, room / width));
-  },
-
-  cue(turnTo, keyHidden) {
-    if (turnTo) this.turnTo = turnTo;
-    this.keyHidden = keyHidden;
-    document.body.dataset.answerKey = keyHidden ? "hidden" : "shown";
-    this.apply();
-  },
-
-  // The page now at the top of the pane ("74", "key", ...), for the student's
-  // eye and the tests.
-  pageInView() {
-    const doc = this.document();
-    if (!doc) return null;
-    let shown = null;
-    for (const page of doc.querySelectorAll(".page")) {
-      if (page.offsetParent === null) continue;
-      if (page.getBoundingClientRect().top <= 20) shown = page.dataset.page;
-    }
-    return shown;
-  },
-
-  load(name) {
-    this.frame = $("booklet");
-    this.frame.addEventListener("load", () => {
-      const doc = this.frame.contentDocument;
-      if (!doc || !doc.querySelector(".page")) {
-        this.frame.srcdoc = "<p style='font:16px sans-serif;padding:20px;color:#fff'>The booklet " + name +
-                            " could not be loaded.</p>";
-        return;
-      }
-      this.loaded = true;
-      this.fit();
-      this.apply();
-    }, { once: true });
-    this.frame.src = name;
-  },
-};
-
-// --- start-up ------------------------------------------------------------------------------
-
-function kvLoadFailed(name, why) {
-  kvPage.notice("The course cannot start: the file " + name + " could not be loaded" + (why ? " (" + why + ")" : "") +
-                ".\nCheck that it is in the same folder as this page on the web server.", "Try again",
-                () => location.reload(), true);
-}
-
-async function fetchFile(name) {
-  let response;
-  try {
-    response = await fetch(name, { cache: "no-cache" });
-  } catch (e) {
-    throw { name, why: "no answer from the server" };
   }
-  if (!response.ok) throw { name, why: response.status + " " + response.statusText };
-  return new Uint8Array(await response.arrayBuffer());
+
+  notice(text, button, action, error) {
+    this.dialogs.ask(text, [{ label: button, value: true }], { error, role: error ? "alertdialog" : "dialog" })
+      .then(action);
+  }
+
+  async startOver() {
+    const yes = await this.dialogs.ask("Start over? The test you are taking is kept aside, and a new one starts " +
+                                       "with no answers and the full time.",
+                                       [{ label: "Start over", value: true, key: "Y" },
+                                        { label: "Go back", value: false, key: "N" }], { cancel: false });
+    if (!yes) return $("screen").focus();
+    if (this.store) this.store.setAside("the student started over");
+    location.reload();
+  }
+
+  // --- start-up ---------------------------------------------------------------------
+
+  loadFailed(error) {
+    const file = error instanceof LoadError ? error.file : "the program";
+    const why = error instanceof LoadError ? error.why : error.message;
+    const offline = !navigator.onLine ? "\nThis device seems to have no network." : "";
+    this.progress(null);
+    this.notice("The course cannot start: " + file + " could not be loaded (" + why + ")." + offline +
+                "\nCheck the connection, or that the file is on the web server beside this page.", "Try again",
+                () => location.reload(), true);
+  }
+
+  progress(fraction) {
+    const bar = $("progress");
+    if (fraction === null) { bar.hidden = true; return; }
+    bar.hidden = false;
+    bar.value = fraction;
+    $("progress-label").textContent = "Loading the course: " + Math.round(fraction * 100) + " %";
+  }
+
+  // The manifest to play: the version a test in progress was started with,
+  // while its files can still be had (the service worker keeps them), else this one.
+  async chooseManifest(current) {
+    const kept = this.store.meta.manifest;
+    const inProgress = this.store.read(this.store.name).bytes !== null;
+    if (!kept || !inProgress || kept.version === current.version) return { manifest: current };
+    try {
+      const progress = new Progress(kept, (f) => this.progress(f));
+      return { manifest: kept, loaded: await fetchCourse(kept, progress), progress, older: true };
+    } catch (e) {
+      return { manifest: current, missed: kept };
+    }
+  }
+
+  async start() {
+    performance.mark("kv-script");
+    this.progress(0);
+    let current;
+    try {
+      current = await fetchManifest();
+    } catch (e) {
+      return this.loadFailed(e);
+    }
+    this.store = new JournalStore("kvplay." + current.base);
+    if (!(await holdCourse(current.base))) {
+      return this.notice("The course is already open in another tab or window of this browser, and only one of " +
+                         "them can keep your progress.\nClose the other one, then reload this page.", "Reload",
+                         () => location.reload(), true);
+    }
+    const choice = await this.chooseManifest(current);
+    const manifest = this.manifest = choice.manifest;
+    let loaded = choice.loaded, createKvplay, progress = choice.progress || new Progress(manifest, (f) => this.progress(f));
+    try {
+      [loaded, createKvplay] = await Promise.all([loaded || fetchCourse(manifest, progress),
+                                                  loadProgram(manifest.program, progress)]);
+    } catch (e) {
+      return this.loadFailed(e);
+    }
+    performance.mark("kv-files");
+    let m;
+    try {
+      m = await createKvplay({ page: this.calls(), wasmBinary: loaded.wasm, print: (t) => console.log(t),
+                               printErr: (t) => console.warn(t) });
+    } catch (e) {
+      return this.loadFailed(new LoadError(manifest.wasm.name, String(e.message || e), { cause: e }));
+    }
+    performance.mark("kv-module");
+    this.progress(null);
+    manifest.files.forEach((f, i) => m.FS.writeFile("/" + f.name, loaded.files[i]));
+    makePrinter(m, (bytes) => this.printed(bytes));
+    this.module = m;
+    this.screen.attach(m);
+    const keep = [...new Set([...manifestEntries(manifest), ...manifestEntries(current)].map((e) => e.url))];
+    startServiceWorker(keep);
+    // Asks the browser not to clear the stored test when space runs short.
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+    if (!this.store.keeping) this.notKept();
+    this.pausedFrom = this.store.meta.lastSeen || null;
+    const kept = this.store.load();
+    if (this.store.unreadable)
+      this.setAsideNotice = "The test kept in this browser could not be read back (" + this.store.unreadable +
+                            "): it is kept aside, and a new test starts.";
+    if (choice.missed)
+      this.setAsideNotice = "This page was updated since your test began, and the files your test was started " +
+                            "with are no longer on the server: it is kept aside, and a new test starts.";
+    if (kept) m.FS.writeFile(STORED_JOURNAL_PATH, kept);
+    if (kept && this.store.meta.keyShown) this.revealKey();
+    $("screen").focus();
+    performance.mark("kv-main");
+    m.callMain([manifest.base]);
+    // The booklet's forty pages take the main thread a while to lay out: after
+    // the course's first screen, not before it.
+    if (manifest.booklet) this.booklet.load(manifest.booklet);
+    setInterval(() => this.tick(), TICK_MS);
+    addEventListener("pagehide", () => this.store.seen());
+    setInterval(() => this.store.seen(), 10 * TICK_MS);
+  }
+
+  // What the program calls (Module.page).
+  calls() {
+    const page = this;
+    return {
+      output: (b) => page.output(b), frameReady: () => page.frameReady(), booklet: (t, k) => page.booklet_(t, k),
+      tone: (h, ms) => page.tone(h, ms), live: () => page.live(), ended: (s) => page.ended(s),
+      nextKey: () => page.nextKey(), journalAppend: (b) => page.journalAppend(b),
+      journalKeep: (n) => page.journalKeep(n), journalFinished: (s, at) => page.journalFinished(s, at),
+      journalOpened: (s, p) => page.journalOpened(s, p),
+    };
+  }
 }
 
-function makePrinter(m) {
+// A flag for the next load of this tab; nothing when the browser stores nothing.
+function setFlag(name) {
+  try { sessionStorage.setItem(name, "1"); } catch (e) { /* the question is asked again */ }
+}
+
+function takeFlag(name) {
+  try {
+    const set = sessionStorage.getItem(name) !== null;
+    sessionStorage.removeItem(name);
+    return set;
+  } catch (e) {
+    return false;
+  }
+}
+
+function makePrinter(m, printed) {
   const device = m.FS.makedev(64, 0);
   m.FS.registerDevice(device, {
     open() {},
@@ -423,22 +580,12 @@ function makePrinter(m) {
     read() { return 0; },
     llseek() { return 0; },  // a printer appends wherever it is asked to
     write(stream, buffer, offset, length) {
-      kvPage.printed(buffer.subarray(offset, offset + length));
+      printed(buffer.subarray(offset, offset + length));
       return length;
     },
   });
-  m.FS.mkdev(PRINTER, device);
+  m.FS.mkdev(PRINTER_PATH, device);
 }
-
-// The course's files are fetched from the start, while kvplay.js and the
-// wasm still load: the program starts once both are there.
-const courseFiles = (async () => {
-  const manifest = JSON.parse(new TextDecoder().decode(await fetchFile("course.json")));
-  const files = await Promise.all(manifest.files.map(fetchFile));
-  performance.mark("kv-files");
-  return { manifest, files };
-})();
-courseFiles.catch(() => {});  // reported by kvStart
 
 // Holds the course's lock for as long as the page lives; false when another
 // page of this browser holds it. Browsers without the Web Locks API run on.
@@ -452,101 +599,8 @@ function holdCourse(base) {
   });
 }
 
-async function kvStart() {
-  if (typeof createKvplay !== "function") return kvLoadFailed("kvplay.js");
-  performance.mark("kv-script");
-  let manifest, files;
-  const program = createKvplay({ page: kvPage, print: (t) => console.log(t), printErr: (t) => console.warn(t) });
-  try {
-    ({ manifest, files } = await courseFiles);
-  } catch (failure) {
-    return kvLoadFailed(failure.name || "course.json", failure.why);
-  }
-  let m;
-  try {
-    m = await program;
-  } catch (e) {
-    return kvLoadFailed("kvplay.wasm", String(e));
-  }
-  performance.mark("kv-module");
-  // Two pages of the same course would write one journal between them: the
-  // first one keeps it, a second one says so and waits to be closed.
-  if (!(await holdCourse(manifest.base))) {
-    return kvPage.notice("The course is already open in another tab or window of this browser, and only one of " +
-                         "them can keep your progress.\nClose the other one, then reload this page.", "Reload",
-                         () => location.reload(), true);
-  }
-  manifest.files.forEach((name, i) => m.FS.writeFile("/" + name, files[i]));
-  makePrinter(m);
-  kvPage.module = m;
-  kvPage.manifest = manifest;
-  kvPage.store = new JournalStore("kvplay." + manifest.base + ".journal");
-  if (kvPage.store.keeping)
-    kvPage.status("Your answers are kept in this browser as you go: reload or come back later to go on.");
-  else
-    kvPage.notKept();
-  const kept = kvPage.store.load();
-  if (kept) m.FS.writeFile(STORED_JOURNAL, kept);
-  $("screen").focus();
-  performance.mark("kv-main");
-  m.callMain([manifest.base]);
-  // The booklet's forty pages take the main thread a while to lay out: after
-  // the course's first screen, not before it.
-  booklet.load(manifest.booklet);
-}
-
-function setUpPage() {
-  kvPage.context = $("screen").getContext("2d", { alpha: false });
-  kvPage.image = kvPage.context.createImageData(WIDTH, HEIGHT);
-  window.addEventListener("keydown", (e) => kvPage.onKeyDown(e));
-  const key = (name) => () => { kvPage.sendKey(name, 0); $("screen").focus(); };
-  $("key-f4").addEventListener("click", key("F4"));
-  $("key-f10").addEventListener("click", key("F10"));
-  $("print").addEventListener("click", () => kvPage.saveScreen());
-  $("start-over").addEventListener("click", () => kvPage.startOver());
-  $("screen").addEventListener("pointerdown", () => { kvPage.unlockAudio(); $("screen").focus(); });
-
-  const toggle = $("toggle-booklet");
-  const showBooklet = (shown) => {
-    document.body.classList.toggle("booklet-hidden", !shown);
-    toggle.textContent = shown ? "Hide booklet" : "Show booklet";
-    toggle.setAttribute("aria-expanded", String(shown));
-    kvPage.fitScreen();
-    booklet.apply();
-  };
-  toggle.addEventListener("click", () => {
-    showBooklet(document.body.classList.contains("booklet-hidden"));
-    $("screen").focus();
-  });
-  if (window.matchMedia("(max-width: 800px)").matches) showBooklet(false);
-
-  // The splitter: drag (or arrow keys) to share the width between screen and booklet.
-  const splitter = $("splitter"), pane = $("booklet-pane");
-  const setWidth = (px) => {
-    const total = $("panes").clientWidth;
-    pane.style.width = Math.max(220, Math.min(total - 200, px)) + "px";
-    kvPage.fitScreen();
-  };
-  splitter.addEventListener("pointerdown", (e) => {
-    splitter.setPointerCapture(e.pointerId);
-    $("booklet").style.pointerEvents = "none";
-    const move = (ev) => setWidth($("panes").getBoundingClientRect().right - ev.clientX);
-    const up = () => {
-      splitter.removeEventListener("pointermove", move);
-      $("booklet").style.pointerEvents = "";
-    };
-    splitter.addEventListener("pointermove", move);
-    splitter.addEventListener("pointerup", up, { once: true });
-  });
-  splitter.addEventListener("keydown", (e) => {
-    if (e.key === "ArrowLeft") setWidth(pane.offsetWidth + 20);
-    else if (e.key === "ArrowRight") setWidth(pane.offsetWidth - 20);
-  });
-  new ResizeObserver(() => kvPage.fitScreen()).observe($("screen-pane"));
-  new ResizeObserver(() => booklet.fit()).observe($("booklet-pane"));
-  kvPage.fitScreen();
-}
-
-setUpPage();
-window.kvPage = kvPage;
-window.kvBooklet = booklet;
+const page = new Page();
+window.kvPage = page;
+window.kvBooklet = page.booklet;
+window.kvSheet = { sheetQuestions, tapTarget };
+page.start().catch((e) => page.loadFailed(e instanceof PageError ? e : new PageError(String(e.message || e))));

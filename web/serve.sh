@@ -18,7 +18,8 @@ exec node -e '
 const http = require("http"), fs = require("fs"), path = require("path");
 const dir = path.resolve(process.argv[1]), port = Number(process.argv[2]);
 const types = { ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css",
-                ".json": "application/json", ".wasm": "application/wasm" };
+                ".json": "application/json", ".wasm": "application/wasm", ".svg": "image/svg+xml",
+                ".webmanifest": "application/manifest+json" };
 http.createServer((request, response) => {
   let name;
   try { name = decodeURIComponent(new URL(request.url, "http://x").pathname); } catch (e) { name = ""; }

@@ -6,7 +6,9 @@
 
 #include "hosts/web/keys.h"
 #include "platform/blink.h"
+#include "platform/font.h"
 #include "platform/keyboard.h"
+#include "platform/status.h"
 #include "platform/tone.h"
 #include "platform/video.h"
 
@@ -138,10 +140,80 @@ const std::uint8_t* WebHost::frame(double milliseconds, bool force) {
     std::memcpy(shown_.pixels + top * kRowBytes, image_.pixels + top * kRowBytes,
                 static_cast<std::size_t>(bottom - top + 1) * kRowBytes);
     shownOnce_ = true;
-    dirtyTop_ = top;
-    dirtyRows_ = bottom - top + 1;
-    toRgba(image_, theRgba, top, dirtyRows_);
+    scale(top, bottom - top + 1);
+    return pixels_.data();
+}
+
+void WebHost::resize(int width, int height) {
+    width = width < 1 ? 1 : width;
+    height = height < 1 ? 1 : height;
+    int shrink = 1;
+    while (width * shrink < pc::RgbImage::kWidth || height * shrink < pc::RgbImage::kHeight) ++shrink;
+    width_ = width, height_ = height, shrink_ = shrink;
+    const int largeWidth = width * shrink, largeHeight = height * shrink;
+    scaler_.place(0, 0, largeWidth, largeHeight, largeWidth, largeHeight);
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kRgbaChannels, 0);
+    if (shrink > 1)
+        large_.assign(static_cast<std::size_t>(largeWidth) * static_cast<std::size_t>(largeHeight) * kRgbaChannels, 0);
+    else
+        large_.clear();
+}
+
+// Draws the dot rows firstDotRow.. (all their columns) into the canvas's
+// pixels and notes which pixel rows they took.
+void WebHost::scale(int firstDotRow, int dotRows) {
+    if (pixels_.empty()) resize(width_, height_);
+    const pc::PixelLayout rgba{0, 8, 16, 0xFF000000u};  // R, G, B, A in memory order
+    const pc::Span dots{0, firstDotRow, pc::RgbImage::kWidth, firstDotRow + dotRows};
+    pc::Span pixels = scaler_.pixelsOf(dots);
+    if (pixels.empty()) {
+        dirtyTop_ = dirtyRows_ = 0;
+        return;
+    }
+    if (shrink_ == 1) {
+        scaler_.draw(image_, pixels, pixels_.data(), width_ * kRgbaChannels, rgba);
+        dirtyTop_ = pixels.y0;
+        dirtyRows_ = pixels.y1 - pixels.y0;
+        return;
+    }
+    // Whole blocks of shrink_ rows, every column.
+    const int k = shrink_, largeWidth = width_ * k, largeHeight = height_ * k;
+    pixels.x0 = 0, pixels.x1 = largeWidth;
+    pixels.y0 -= pixels.y0 % k;
+    pixels.y1 = pixels.y1 + (k - pixels.y1 % k) % k;
+    if (pixels.y1 > largeHeight) pixels.y1 = largeHeight;
+    scaler_.draw(image_, pixels, large_.data(), largeWidth * kRgbaChannels, rgba);
+    const int area = k * k;
+    const std::size_t largePitch = static_cast<std::size_t>(largeWidth) * kRgbaChannels;
+    for (int y = pixels.y0 / k; y < pixels.y1 / k; ++y) {
+        std::uint8_t* out = pixels_.data() + static_cast<std::size_t>(y) * width_ * kRgbaChannels;
+        for (int x = 0; x < width_; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < k; ++dy) {
+                const std::uint8_t* in = large_.data() + static_cast<std::size_t>(y * k + dy) * largePitch +
+                                         static_cast<std::size_t>(x) * k * kRgbaChannels;
+                for (int dx = 0; dx < k; ++dx, in += kRgbaChannels)
+                    for (int c = 0; c < 3; ++c) sum[c] += in[c];
+            }
+            for (int c = 0; c < 3; ++c) *out++ = static_cast<std::uint8_t>((sum[c] + area / 2) / area);
+            *out++ = 0xFF;
+        }
+    }
+    dirtyTop_ = pixels.y0 / k;
+    dirtyRows_ = pixels.y1 / k - dirtyTop_;
+}
+
+const std::uint8_t* WebHost::shownDots() {
+    toRgba(shown_, theRgba, 0, pc::RgbImage::kHeight);
     return theRgba;
+}
+
+const char* WebHost::tick() {
+    if (!ended_) pc::whileWaiting();
+    status_ = ended_ ? std::string() : pc::clockStatus();
+    const std::string& warning = pc::journalWarning();
+    if (!warning.empty()) status_ += "\n" + warning;
+    return status_.c_str();
 }
 
 int WebHost::millisecondsToNextBlink(double milliseconds) const {
@@ -211,6 +283,15 @@ EMSCRIPTEN_KEEPALIVE int kv_web_key(const char* domKey, int modifiers) {
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_frame(double milliseconds, int force) {
     return kvplay::webHost().frame(milliseconds, force != 0);
 }
+
+EMSCRIPTEN_KEEPALIVE void kv_web_resize(int width, int height) { kvplay::webHost().resize(width, height); }
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_shown_dots() { return kvplay::webHost().shownDots(); }
+
+// The PC's 8 x 8 font, 256 glyphs of 8 rows (for the page's tests of sharpness).
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_font() { return &pc::kFont8x8[0][0]; }
+
+EMSCRIPTEN_KEEPALIVE const char* kv_web_tick() { return kvplay::webHost().tick(); }
 
 EMSCRIPTEN_KEEPALIVE int kv_web_dirty_top() { return kvplay::webHost().dirtyTop(); }
 

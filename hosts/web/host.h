@@ -9,10 +9,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "hosts/web/sheet.h"
 #include "platform/host.h"
 #include "platform/render.h"
+#include "platform/scale.h"
 
 namespace kvplay {
 
@@ -35,13 +38,25 @@ class WebHost final : public pc::Host {
 
     // The page's side.
     int key(const char* domKey, int modifiers);  // 1 when the key is the PC's
+    // The canvas is `width` x `height` device pixels: the screen is drawn at
+    // that size, each pixel taking its dots' colours in proportion to how much
+    // of it each covers, so that no dot row or column is lost at any size.
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
     // The screen as it is to be shown `milliseconds` after the start (the blink
-    // phases follow the time): the RGBA picture whose rows dirtyTop() to
-    // dirtyTop() + dirtyRows() - 1 changed since the last frame, or null when
-    // none did (`force`: all of them, changed or not).
+    // phases follow the time): the RGBA picture of width() x height() pixels
+    // whose rows dirtyTop() to dirtyTop() + dirtyRows() - 1 changed since the
+    // last frame, or null when none did (`force`: all of them, changed or not).
     const std::uint8_t* frame(double milliseconds, bool force);
     int dirtyTop() const { return dirtyTop_; }
     int dirtyRows() const { return dirtyRows_; }
+    // The 640 x 200 dots last shown, RGBA (what the canvas is scaled from).
+    const std::uint8_t* shownDots();
+    // Once a second from the page's timer while the course waits: lets the
+    // journal keep the time that passes, and gives the text of the page's
+    // bar (the live clock, then any journal warning, one per line).
+    const char* tick();
     int millisecondsToNextBlink(double milliseconds) const;  // -1 when no text blinks
     // The cursor, which the page draws over the canvas and blinks itself (so
     // that a blink costs no repaint): false when none is shown.
@@ -51,6 +66,7 @@ class WebHost final : public pc::Host {
 
   private:
     void toRgba(const pc::RgbImage& image, std::uint8_t* out, int firstRow, int rows) const;
+    void scale(int firstDotRow, int dotRows);
     bool renderBase(bool textVisible);
     void cueBooklet();
 
@@ -69,6 +85,16 @@ class WebHost final : public pc::Host {
     pc::RgbImage shown_{};
     int dirtyTop_ = 0;
     int dirtyRows_ = 0;
+    // The canvas's pixels. Below 640 pixels of width the screen is scaled up
+    // `shrink_` times (to at least its dots) and each shrink_ x shrink_ block
+    // averaged: the same area cover, with every dot still taking its share.
+    int width_ = pc::RgbImage::kWidth;
+    int height_ = pc::RgbImage::kHeight;
+    int shrink_ = 1;
+    pc::PictureScaler scaler_;
+    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t> large_;
+    std::string status_;
     pc::ScreenText text_{};
     BookletCues cues_;
     BookletCue lastCue_{};

@@ -2,37 +2,19 @@
 // the web build's folder served from 127.0.0.1. Run by tests/web/run.sh.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const s = require("./support.js");
 
-let browser, server;
+const shared = s.useBrowser();
 
-before(async () => {
-  server = await s.startServer(s.WEB_DIR);
-  browser = await s.launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-});
-
-// A fresh browser profile (empty storage) and the page at the main menu.
-async function openPage({ url = server.url, init, viewport = { width: 1400, height: 800 } } = {}) {
-  const context = await browser.newContext({ viewport });
-  if (init) await context.addInitScript(init);
-  const page = await context.newPage();
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(url);
-  return { context, page, errors };
+// At two device pixels a CSS pixel the canvas has over two pixels a dot:
+// canvasRgb reads it dot for dot.
+function openPage({ url, init, viewport = { width: 1400, height: 800 }, ratio = 2 } = {}) {
+  return shared.open({ viewport, deviceScaleFactor: ratio }, { url, init });
 }
 
-async function atMainMenu(page) {
-  await s.waitForScreen(page, "MAIN MENU");
-  await page.waitForFunction(() => window.kvPage.waitingForKey());
-}
+const atMainMenu = s.atMainMenu;
 
 test("the main menu appears with no key pressed, dot for dot the native renderer's", async () => {
   const { context, page, errors } = await openPage();
@@ -88,6 +70,8 @@ test("the F4 button hands in the section, and the booklet turns to Section II's 
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "68");
   assert.equal(await page.evaluate(() => document.getElementById("cursor").hidden), true, "no cursor in graphics");
   await page.click("#key-f4");
+  assert.equal(await s.dialogText(page), "Hand in Section I? You cannot come back to it.");
+  await page.keyboard.press("Enter");
   await s.waitForScreen(page, /SECTION II -- ANALYTICAL +\(PG\. 74-78\)/);
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "74");
   // The answer key stays out of sight while the timed test runs.
@@ -99,22 +83,21 @@ test("the F4 button hands in the section, and the booklet turns to Section II's 
   await context.close();
 });
 
-test("the practice sheet turns the booklet too, and leaves the answer key in view", async () => {
+test("the practice sheet turns the booklet too, and the answer key stays hidden in practice", async () => {
   const { context, page } = await openPage();
   await atMainMenu(page);
   await s.press(page, ["1", "Enter", "5", "Enter"]);
   await s.waitForScreen(page, /SECTION V -- ANALYTICAL +\(PG\. 92-97\)/);
   await page.waitForFunction(() => window.kvBooklet.pageInView() === "92");
-  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "shown");
+  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "hidden");
   await context.close();
 });
 
 test("a course file that cannot be loaded is named on the page", async () => {
-  const missing = await s.startServer(s.WEB_DIR, { missing: ["KV12.FRM"] });
+  const missing = await s.startServer(s.WEB_DIR, { missing: [/^KV12\.[0-9a-f]+\.FRM$/] });
   try {
     const { context, page } = await openPage({ url: missing.url });
-    await page.waitForSelector("#notice:not([hidden])");
-    const text = await page.textContent("#notice-text");
+    const text = await s.dialogText(page);
     assert.match(text, /KV12\.FRM/);
     assert.match(text, /404/);
     await context.close();
@@ -141,10 +124,8 @@ test("the main menu's 0 ends the program and the page offers to start again", as
   await atMainMenu(page);
   await page.keyboard.press("0");
   await page.keyboard.press("Enter");
-  await page.waitForSelector("#notice:not([hidden])");
-  assert.match(await page.textContent("#notice-text"), /The program has ended/);
-  assert.equal(await page.textContent("#notice-button"), "Start again");
-  await page.click("#notice-button");
+  assert.match(await s.dialogText(page), /The program has ended/);
+  await s.answerDialog(page, "Start again");
   await atMainMenu(page);
   assert.doesNotMatch(await page.textContent("#status"), /Resumed/, "a finished run is not resumed");
   await context.close();
@@ -155,9 +136,8 @@ test("a second page of the same course in the same browser keeps its hands off t
   await atMainMenu(page);
   await s.press(page, ["1", "Enter"]);
   const second = await context.newPage();
-  await second.goto(server.url);
-  await second.waitForSelector("#notice:not([hidden])");
-  assert.match(await second.textContent("#notice-text"), /already open in another tab/);
+  await second.goto(shared.server.url);
+  assert.match(await s.dialogText(second), /already open in another tab/);
   await second.close();
   // The first goes on, and its journal is whole.
   await page.reload();
@@ -166,17 +146,17 @@ test("a second page of the same course in the same browser keeps its hands off t
 });
 
 test("a reload in the middle of Section II comes back to the same screen, answers and time left", async () => {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
+  const context = await shared.browser.newContext({ viewport: { width: 1400, height: 800 }, deviceScaleFactor: 2 });
   await context.clock.install({ time: new Date("2026-01-05T09:00:00") });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await atMainMenu(page);
   await s.press(page, ["2", "Enter"]);
   await s.waitForScreen(page, "SECTION I -- VERBAL");
   await s.press(page, ["C", "Enter"]);
-  await page.click("#key-f4");
+  await page.keyboard.press("F4");
   await s.waitForScreen(page, "SECTION II -- ANALYTICAL");
   await page.waitForFunction(() => window.kvPage.waitingForKey());
   await s.press(page, ["A", "Enter", "C", "Enter", "1", "2", "Enter", "E", "Enter"]);
@@ -209,20 +189,21 @@ test("a reload in the middle of Section II comes back to the same screen, answer
 });
 
 test("a journal of something else is set aside, never replayed", async () => {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
+  const context = await shared.browser.newContext({ viewport: { width: 1400, height: 800 } });
   await context.addInitScript(() => {
     if (sessionStorage.getItem("planted")) return;
     sessionStorage.setItem("planted", "1");
     localStorage.setItem("kvplay.KV12.journal.0", btoa("not a journal of this course at all"));
   });
   const page = await context.newPage();
-  await page.goto(server.url);
+  await page.goto(shared.server.url);
   await atMainMenu(page);
-  assert.match(await page.textContent("#status"), /set aside/);
-  const kept = await page.evaluate(() => ({
-    aside: localStorage.getItem("kvplay.KV12.journal-aside.0"),
-    running: localStorage.getItem("kvplay.KV12.journal.0"),
-  }));
+  assert.match(await page.textContent("#status"), /kept aside/);
+  const kept = await page.evaluate(() => {
+    const sessions = JSON.parse(localStorage.getItem("kvplay.KV12.sessions"));
+    return { aside: localStorage.getItem(sessions.aside[0].name + ".0"),
+             running: localStorage.getItem(sessions.current + ".0") };
+  });
   assert.equal(atob(kept.aside), "not a journal of this course at all");
   assert.ok(kept.running && atob(kept.running) !== "not a journal of this course at all", "a new journal is kept");
   // And the new one resumes.
@@ -242,9 +223,12 @@ test("a printed screen is offered as text and as a picture", async () => {
     await page.waitForFunction(() => /Simulated Answer Sheet/.test(window.kvPage.screenText()) &&
                                      window.kvPage.waitingForKey());
     await page.click("#key-f4");
+    await s.answerDialog(page, "Hand in");
   }
-  await s.waitForScreen(page, /RESULTS|SCORES|1 /);
+  await s.waitForScreen(page, /RESULTS OF THE TIMED TEST/);
   await page.waitForFunction(() => window.kvPage.waitingForKey());
+  // The results are reached: the answer key is in view from now on.
+  assert.equal(await page.evaluate(() => document.body.dataset.answerKey), "shown");
   await s.press(page, ["1", "Enter"]);
   await s.waitForScreen(page, "Number correct");
   const shown = await s.screenText(page);
@@ -263,23 +247,20 @@ test("a printed screen is offered as text and as a picture", async () => {
   await context.close();
 });
 
-test("Start over asks first, then clears what was kept and starts afresh", async () => {
+test("Start over asks first, then keeps the test aside and starts afresh", async () => {
   const { context, page } = await openPage();
   await atMainMenu(page);
   await s.press(page, ["2", "Enter", "B", "Enter"]);
-  let answer = false;
-  const dialogs = [];
-  page.on("dialog", (dialog) => {
-    dialogs.push(dialog.message());
-    return answer ? dialog.accept() : dialog.dismiss();
-  });
   await page.click("#start-over");
-  assert.equal(dialogs.length, 1);
+  assert.match(await s.dialogText(page), /^Start over\?/);
+  await page.keyboard.press("Escape");
   assert.match(await s.screenText(page), /SECTION I -- VERBAL/);
-  answer = true;
   await page.click("#start-over");
+  await s.answerDialog(page, "Start over");
   await atMainMenu(page);
   assert.doesNotMatch(await page.textContent("#status"), /Resumed/);
+  const aside = await page.evaluate(() => JSON.parse(localStorage.getItem("kvplay.KV12.sessions")).aside);
+  assert.equal(aside.length, 1, "the old test is kept aside");
   await context.close();
 });
 

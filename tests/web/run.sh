@@ -1,8 +1,8 @@
 #!/bin/sh
 # The web version's tests in a real browser: builds the web version when it is
 # missing or out of date (emcmake cmake -S . -B build-web, then cmake --build),
-# installs playwright-core from tests/web/package-lock.json when it is not
-# there, and runs tests/web/*.test.js against the system's chromium.
+# installs playwright-core and axe-core from tests/web/package-lock.json when
+# they are not there, and runs tests/web/*.test.js against the system's chromium.
 #
 # Needs the Debian packages emscripten, node-acorn, chromium, nodejs and npm
 # (and what the native build needs). No browser is downloaded.
@@ -25,7 +25,7 @@ fi
 cmake --build "$build" -j"$jobs"
 
 cd "$root/tests/web"
-if [ ! -d node_modules/playwright-core ]; then
+if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/axe-core ]; then
     npm ci --no-audit --no-fund
 fi
 KV_WEB_DIR="$build/web" KV_NATIVE_PLAYER="$build/native/kvplay" exec node --test --test-concurrency=1 ./*.test.js

@@ -15,16 +15,16 @@ const NATIVE_PLAYER = process.env.KV_NATIVE_PLAYER || path.join(ROOT, "build-web
 
 const TYPES = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript", ".css": "text/css", ".json": "application/json",
-  ".wasm": "application/wasm", ".png": "image/png",
+  ".wasm": "application/wasm", ".png": "image/png", ".svg": "image/svg+xml", ".webmanifest": "application/manifest+json",
 };
 
-// Serves `dir` (nothing outside it); `missing` names files to answer 404 for.
+// Serves `dir` (nothing outside it); `missing` names files (or patterns) to answer 404 for.
 function startServer(dir, { missing = [] } = {}) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
     const name = decodeURIComponent(url.pathname).replace(/^\/+/, "") || "index.html";
     const file = path.resolve(dir, name);
-    if (!file.startsWith(path.resolve(dir) + path.sep) || missing.includes(name) || !fs.existsSync(file) ||
+    if (!file.startsWith(path.resolve(dir) + path.sep) || missing.some((m) => (m instanceof RegExp ? m.test(name) : m === name)) || !fs.existsSync(file) ||
         !fs.statSync(file).isFile()) {
       response.writeHead(404, { "Content-Type": "text/plain" });
       response.end("not found");
@@ -75,19 +75,87 @@ async function press(page, keys) {
   }
 }
 
-// The canvas's pixels as RGB bytes (640 x 200 x 3).
+// What the canvas shows of each of the 640 x 200 dots, as RGB bytes: the
+// pixel at the dot's centre. At two or more pixels a dot that pixel lies
+// wholly inside the dot, so at such a size this is the screen dot for dot.
 async function canvasRgb(page) {
   const data = await page.evaluate(() => {
     const c = document.getElementById("screen");
     const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
     let s = "";
-    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    for (let y = 0; y < 200; ++y) {
+      const py = Math.floor((y + 0.5) * c.height / 200);
+      for (let x = 0; x < 640; ++x) {
+        const i = (py * c.width + Math.floor((x + 0.5) * c.width / 640)) * 4;
+        s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+      }
+    }
     return btoa(s);
   });
   return Buffer.from(data, "base64");
 }
 
-module.exports = { ROOT, WEB_DIR, NATIVE_PLAYER, startServer, launchBrowser, screenText, waitForScreen, press, canvasRgb };
+// The canvas's own pixels: { width, height, rgb }.
+async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const c = document.getElementById("screen");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let s = "";
+    for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+    return { width: c.width, height: c.height, data: btoa(s) };
+  });
+  return { width, height, rgb: Buffer.from(data, "base64") };
+}
+
+// Answers the page's open dialog with the button named `label` (a pattern).
+async function answerDialog(page, label) {
+  await page.waitForSelector("#dialog[open]");
+  await page.locator("#dialog button", { hasText: label }).click();
+  await page.waitForSelector("#dialog:not([open])", { state: "attached" });
+}
+
+async function dialogText(page) {
+  await page.waitForSelector("#dialog[open]");
+  return page.textContent("#dialog-text");
+}
+
+const DESKTOP = { viewport: { width: 1400, height: 800 } };
+
+// One server and one browser for a test file, started before its first test
+// and closed after its last; `open` gives a fresh browser profile (empty
+// storage) with the page loaded, and the page's uncaught errors.
+function useBrowser() {
+  const { before, after } = require("node:test");
+  const shared = {
+    server: null, browser: null,
+    async open(profile = DESKTOP, { url, init } = {}) {
+      const context = await shared.browser.newContext(profile);
+      if (init) await context.addInitScript(init);
+      const page = await context.newPage();
+      const errors = [];
+      page.on("pageerror", (e) => errors.push(e.message));
+      await page.goto(url || shared.server.url);
+      return { context, page, errors };
+    },
+  };
+  before(async () => {
+    shared.server = await startServer(WEB_DIR);
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) await shared.server.close();
+  });
+  return shared;
+}
+
+async function atMainMenu(page) {
+  await waitForScreen(page, "MAIN MENU");
+  await page.waitForFunction(() => window.kvPage.waitingForKey());
+}
+
+module.exports = { ROOT, WEB_DIR, NATIVE_PLAYER, DESKTOP, startServer, launchBrowser, useBrowser, screenText,
+                   waitForScreen, atMainMenu, press, canvasRgb, canvasPixels, answerDialog, dialogText };
 
 // --- PNG pictures of the native player ---------------------------------------------
 
