@@ -28,6 +28,11 @@ extern std::int16_t stringPoolUsed;
 // Empty table and pool, as at start-up.
 void resetSymbols();
 
+// Moves on with every change to the table (a declaration, a reset), never
+// back and never 0: a lookup kept with the generation it was made in holds
+// while the generation is the same.
+extern std::uint32_t symbolGeneration;
+
 // Index of the element a reference (NAME, NAME[n], NAME[VAR]) names, or -1.
 // An undeclared name prints the not-found line; a subscript outside the
 // variable's elements, or a reference longer than 29 characters, names nothing.

@@ -11,11 +11,72 @@ char OperandBuffer[kOperandBufferSize];
 std::int16_t TokenTable[kMaxTokens];
 
 namespace {
+
 char emptyToken[1] = {'\0'};
+
+// ---- statements read once ----
+//
+// The course hands every statement its operand string as a literal, so the
+// string's address names the statement, and the same few hundred statements
+// run thousands of times. The first run of each splits it as always and keeps
+// the result here: the text as given, the text as split and the tokens'
+// offsets, and for each token its number once converted and the variable it
+// names once looked up. A later run compares the text with the one kept (so a
+// caller that passes another text at the same address is never mistaken for
+// the statement that was there: that address is then read afresh each time),
+// copies the split text back and reads its tokens from what was kept.
+//
+// Every table is fixed; once one is full, statements not yet kept are read as
+// on their first run, every time.
+constexpr int kKeptStatements = 2048;
+constexpr unsigned kStatementSlots = 4096;  // a power of two, twice the statements
+constexpr int kKeptTextBytes = 48 * 1024;   // each of the two texts
+constexpr int kKeptTokens = 12 * 1024;
+
+struct KeptToken {
+    std::int32_t number;
+    bool numberKept;
+    TokenSymbol symbol;
+};
+
+struct KeptStatement {
+    const char* source;
+    std::int32_t textAt;    // in keptTexts and keptSplitTexts
+    std::int16_t tokensAt;  // in keptOffsets and keptTokens
+    std::uint8_t length;
+    std::uint8_t tokenCount;
+    bool readAfresh;  // another text was seen at this address
+};
+
+KeptStatement keptStatements[kKeptStatements];
+std::int16_t statementSlots[kStatementSlots];  // statement + 1, 0 for an empty slot
+int keptStatementCount;
+char keptTexts[kKeptTextBytes];
+char keptSplitTexts[kKeptTextBytes];
+int keptTextUsed;
+std::int16_t keptOffsets[kKeptTokens];
+KeptToken keptTokens[kKeptTokens];
+int keptTokenUsed;
+
+// What the current statement's tokens have kept; nullptr when it is not kept.
+KeptToken* currentTokens;
+int currentTokenCount;
+
+unsigned slotOf(const char* source) {
+    const auto address = reinterpret_cast<std::uintptr_t>(source);
+    return static_cast<unsigned>((static_cast<std::uint64_t>(address) * 0x9E3779B97F4A7C15ull) >> 40) &
+           (kStatementSlots - 1);
 }
 
-void setOperands(const char* text) {
-    std::size_t length = strnlen(text, kOperandLimit);
+// The slot where `source` is kept, or the empty slot where it would go.
+std::int16_t& statementSlot(const char* source) {
+    for (unsigned slot = slotOf(source);; slot = (slot + 1) & (kStatementSlots - 1)) {
+        std::int16_t& entry = statementSlots[slot];
+        if (entry == 0 || keptStatements[entry - 1].source == source) return entry;
+    }
+}
+
+void splitOperands(const char* text, std::size_t length) {
     std::memcpy(OperandBuffer, text, length);
     OperandBuffer[length] = '\0';
 
@@ -37,6 +98,79 @@ void setOperands(const char* text) {
     }
 }
 
+int presentTokens() {
+    int count = 0;
+    while (count < kMaxTokens && TokenTable[count] >= 0) ++count;
+    return count;
+}
+
+// Keeps the statement just split, when there is room.
+void keepStatement(std::int16_t& slot, const char* source, std::size_t length) {
+    const int tokenCount = presentTokens();
+    if (keptStatementCount == kKeptStatements || keptTextUsed + static_cast<int>(length) + 1 > kKeptTextBytes ||
+        keptTokenUsed + tokenCount > kKeptTokens)
+        return;
+    KeptStatement& kept = keptStatements[keptStatementCount];
+    kept.source = source;
+    kept.textAt = keptTextUsed;
+    kept.tokensAt = static_cast<std::int16_t>(keptTokenUsed);
+    kept.length = static_cast<std::uint8_t>(length);
+    kept.tokenCount = static_cast<std::uint8_t>(tokenCount);
+    kept.readAfresh = false;
+    std::memcpy(keptTexts + keptTextUsed, source, length);
+    keptTexts[keptTextUsed + length] = '\0';
+    std::memcpy(keptSplitTexts + keptTextUsed, OperandBuffer, length + 1);
+    keptTextUsed += static_cast<int>(length) + 1;
+    std::memcpy(keptOffsets + keptTokenUsed, TokenTable, sizeof TokenTable[0] * tokenCount);
+    KeptToken* tokens = keptTokens + keptTokenUsed;
+    for (int i = 0; i < tokenCount; ++i) tokens[i] = KeptToken{};
+    keptTokenUsed += tokenCount;
+    slot = static_cast<std::int16_t>(++keptStatementCount);
+    currentTokens = tokens;
+    currentTokenCount = tokenCount;
+}
+
+// The kept statement's text is the one given: equal up to its end, the end
+// included (a kept text cut at the limit is equal to every longer one that
+// begins with it, as the split cuts them all alike).
+bool sameText(const KeptStatement& kept, const char* source) {
+    const std::size_t compared = kept.length < kOperandLimit ? kept.length + 1u : kept.length;
+    return std::strncmp(source, keptTexts + kept.textAt, compared) == 0;
+}
+
+}  // namespace
+
+void setOperands(const char* text) {
+    currentTokens = nullptr;
+    std::int16_t& slot = statementSlot(text);
+    if (slot != 0) {
+        KeptStatement& kept = keptStatements[slot - 1];
+        if (!kept.readAfresh && sameText(kept, text)) {
+            std::memcpy(OperandBuffer, keptSplitTexts + kept.textAt, kept.length + 1u);
+            std::memcpy(TokenTable, keptOffsets + kept.tokensAt, sizeof TokenTable[0] * kept.tokenCount);
+            for (int i = kept.tokenCount; i < kMaxTokens; ++i) TokenTable[i] = -1;
+            currentTokens = keptTokens + kept.tokensAt;
+            currentTokenCount = kept.tokenCount;
+            return;
+        }
+        kept.readAfresh = true;
+    }
+    const std::size_t length = strnlen(text, kOperandLimit);
+    splitOperands(text, length);
+    if (slot == 0) keepStatement(slot, text, length);
+}
+
+void operandsChanged() { currentTokens = nullptr; }
+
+TokenSymbol* tokenSymbolSlot(const char* reference) {
+    if (currentTokens == nullptr) return nullptr;
+    const auto at = reinterpret_cast<std::uintptr_t>(reference) - reinterpret_cast<std::uintptr_t>(OperandBuffer);
+    if (at >= static_cast<std::uintptr_t>(kOperandBufferSize)) return nullptr;
+    for (int i = 0; i < currentTokenCount; ++i)
+        if (static_cast<std::uintptr_t>(TokenTable[i]) == at) return &currentTokens[i].symbol;
+    return nullptr;
+}
+
 bool tokenPresent(int i) { return i >= 0 && i < kMaxTokens && TokenTable[i] >= 0; }
 
 char* tokenText(int i) { return tokenPresent(i) ? OperandBuffer + TokenTable[i] : emptyToken; }
@@ -44,6 +178,16 @@ char* tokenText(int i) { return tokenPresent(i) ? OperandBuffer + TokenTable[i] 
 std::int32_t tokenValue(int i) {
     if (!tokenPresent(i)) return 0;
     const char* text = tokenText(i);
+    if (currentTokens != nullptr) {
+        KeptToken& kept = currentTokens[i];
+        if (kept.numberKept) return kept.number;
+        if (startsNumber(text[0])) {
+            kept.number = convertNumber(text);
+            kept.numberKept = true;
+            return kept.number;
+        }
+        if (kept.symbol.generation == symbolGeneration) return numericValue(kept.symbol.index);
+    }
     if (startsNumber(text[0])) return convertNumber(text);
     return numericValue(findSymbol(text));
 }

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstddef>
 
 #include "platform/font.h"
 #include "platform/video_state.h"
@@ -24,21 +25,39 @@ void putByte(std::uint8_t& target, std::uint8_t dots, bool xorDots) {
     target = xorDots ? static_cast<std::uint8_t>(target ^ dots) : dots;
 }
 
-// One character cell of a graphics mode, drawn from the font. Characters are
-// written one at a time by the course, so the mode's layout is worked out once
-// a cell, not once a dot row.
-void drawCell(const VideoState& v, int row, int column, std::uint8_t character, std::uint8_t attribute) {
+// Where a run of cells on one row goes in the memory of the mode, and how
+// many dot lines of the row are on the screen, worked out once for the run.
+struct CellRow {
+    VideoKind kind;
+    std::uint8_t* even;  // the row's first dot line of the cell at column 0 (CGA: bank 0's)
+    std::uint8_t* odd;   // CGA: the same cells' odd dot lines, in bank 1
+    int lines;
+};
+
+CellRow cellRow(const VideoState& v, int row) {
+    const int top = row * kCellDots;
+    CellRow place{v.kind, nullptr, nullptr, v.dotRows - top < kCellDots ? v.dotRows - top : kCellDots};
+    if (v.kind == VideoKind::Ega) {
+        place.even = egaMemory() + static_cast<std::size_t>(top) * kBytesPerDotRow;
+    } else {
+        place.even = cgaMemory() + cgaRowOffset(top, 0);
+        place.odd = cgaMemory() + cgaRowOffset(top + 1, 0);
+    }
+    return place;
+}
+
+// One character cell of a graphics mode, drawn from the font: a cell's dot
+// lines alternate between the two CGA banks, 80 bytes on in each from one
+// pair of lines to the next.
+void drawCell(const CellRow& place, int column, std::uint8_t character, std::uint8_t attribute) {
     const std::uint8_t* glyph = glyphBits(character);
     const bool xorDots = (attribute & kXorBit) != 0;
-    const int top = row * kCellDots;
-    const int lines = v.dotRows - top < kCellDots ? v.dotRows - top : kCellDots;
-    switch (v.kind) {
+    switch (place.kind) {
         case VideoKind::Cga4: {
-            std::uint8_t* memory = cgaMemory();
             const std::uint16_t pattern = kColourPattern[attribute & 3];
-            for (int line = 0; line < lines; ++line) {
+            for (int line = 0; line < place.lines; ++line) {
                 const unsigned wide = kSpreadDots[glyph[line]] & pattern;
-                std::uint8_t* at = memory + cgaRowOffset(top + line, column * 2);
+                std::uint8_t* at = ((line & 1) ? place.odd : place.even) + (line >> 1) * kBytesPerDotRow + column * 2;
                 putByte(at[0], static_cast<std::uint8_t>(wide >> 8), xorDots);
                 putByte(at[1], static_cast<std::uint8_t>(wide), xorDots);
             }
@@ -47,17 +66,40 @@ void drawCell(const VideoState& v, int row, int column, std::uint8_t character, 
         // The two-colour modes have no colour to give a dot: the BIOS sets
         // the font's dots whatever the attribute, and bit 7 still XORs.
         case VideoKind::Cga2: {
-            std::uint8_t* memory = cgaMemory();
-            for (int line = 0; line < lines; ++line)
-                putByte(memory[cgaRowOffset(top + line, column)], glyph[line], xorDots);
+            std::uint8_t* even = place.even + column;
+            std::uint8_t* odd = place.odd + column;
+            if (place.lines == kCellDots && !xorDots) {
+                for (int pair = 0; pair < kCellDots / 2; ++pair) {
+                    even[pair * kBytesPerDotRow] = glyph[2 * pair];
+                    odd[pair * kBytesPerDotRow] = glyph[2 * pair + 1];
+                }
+                break;
+            }
+            for (int line = 0; line < place.lines; ++line)
+                putByte(((line & 1) ? odd : even)[(line >> 1) * kBytesPerDotRow], glyph[line], xorDots);
             break;
         }
         default: {
-            std::uint8_t* at = egaMemory() + static_cast<std::size_t>(top) * kBytesPerDotRow + column;
-            for (int line = 0; line < lines; ++line, at += kBytesPerDotRow) putByte(*at, glyph[line], xorDots);
+            std::uint8_t* at = place.even + column;
+            for (int line = 0; line < place.lines; ++line, at += kBytesPerDotRow) putByte(*at, glyph[line], xorDots);
             break;
         }
     }
+}
+
+// `count` cells of row `row` from `column` on, all on the screen.
+void drawRun(const VideoState& v, int row, int column, const std::uint8_t* characters, int count,
+             std::uint8_t attribute) {
+    if (v.kind == VideoKind::Text) {
+        std::uint8_t* at = cgaMemory() + textCellOffset(row, column, v.columns);
+        for (int i = 0; i < count; ++i, at += kBytesPerCell) {
+            at[0] = characters[i];
+            at[1] = attribute;
+        }
+        return;
+    }
+    const CellRow place = cellRow(v, row);
+    for (int i = 0; i < count; ++i) drawCell(place, column + i, characters[i], attribute);
 }
 
 }  // namespace
@@ -77,10 +119,28 @@ void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count) {
         return;
     }
     int row = v.cursorRow, column = v.cursorColumn;
+    CellRow place = cellRow(v, row);
     for (int cell = first; cell < end; ++cell) {
-        drawCell(v, row, column, character, attribute);
-        if (++column == v.columns) column = 0, ++row;
+        drawCell(place, column, character, attribute);
+        if (++column == v.columns) column = 0, place = cellRow(v, ++row);
     }
+}
+
+void writeCharacters(int row, int column, const std::uint8_t* characters, int count, std::uint8_t attribute) {
+    if (count < 1) return;
+    row &= 0xFF;
+    column &= 0xFF;
+    const VideoState& v = theVideoState;
+    if (row < kTextRows) {
+        // The cursor's column is a byte: a run past column 255 goes on from 0.
+        for (int i = 0, at = column; i < count; at = 0) {
+            const int stretch = count - i < 256 - at ? count - i : 256 - at;
+            const int shown = v.columns - at < stretch ? v.columns - at : stretch;
+            if (shown > 0) drawRun(v, row, at, characters + i, shown, attribute);
+            i += stretch;
+        }
+    }
+    setCursorPosition(row, column + count - 1);
 }
 
 }  // namespace pc

@@ -17,6 +17,20 @@ void blankGraphicsCells(int top, int left, int bottom, int right, int colour) {
     const int bytesPerCell = v.kind == VideoKind::Cga4 ? 2 : 1;
     const std::uint8_t fill = solidByte(v.kind, colour);
     const std::size_t width = static_cast<std::size_t>((right - left + 1) * bytesPerCell);
+    if (width == kBytesPerDotRow) {
+        // Whole dot rows: each bank's part of the rectangle is one stretch.
+        const int first = top * kCellDots;
+        const int end = std::min((bottom + 1) * kCellDots, v.dotRows);
+        if (end <= first) return;
+        const auto lines = static_cast<std::size_t>(end - first);
+        if (v.kind == VideoKind::Ega) {
+            std::memset(egaMemory() + static_cast<std::size_t>(first) * kBytesPerDotRow, fill, lines * kBytesPerDotRow);
+            return;
+        }
+        std::memset(cgaMemory() + cgaRowOffset(first, 0), fill, (lines + 1) / 2 * kBytesPerDotRow);
+        std::memset(cgaMemory() + cgaRowOffset(first + 1, 0), fill, lines / 2 * kBytesPerDotRow);
+        return;
+    }
     for (int row = top; row <= bottom; ++row) {
         for (int line = 0; line < kCellDots; ++line) {
             const int y = row * kCellDots + line;
@@ -44,8 +58,8 @@ void blankRectangle(int top, int left, int bottom, int right, int attribute) {
     }
     std::uint8_t* memory = cgaMemory();
     for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            std::uint8_t* at = memory + textCellOffset(row, column, v.columns);
+        std::uint8_t* at = memory + textCellOffset(row, left, v.columns);
+        for (int column = left; column <= right; ++column, at += kBytesPerCell) {
             at[0] = kBlank;
             at[1] = static_cast<std::uint8_t>(attribute);
         }

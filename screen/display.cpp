@@ -55,10 +55,33 @@ int loadItem(const char* item, int count) {
     return 1;
 }
 
+// The characters of one line in one attribute, written as a run when the
+// line ends or the attribute changes.
+class Run {
+  public:
+    void add(int row, int column, char c, std::uint8_t attribute) {
+        if (length_ > 0 && (row != row_ || attribute != attribute_ || column != column_ + length_)) flush();
+        if (length_ == 0) row_ = row, column_ = column, attribute_ = attribute;
+        characters_[length_++] = static_cast<std::uint8_t>(c);
+    }
+    void flush() {
+        if (length_ > 0) writeRun(row_, column_, characters_, length_, attribute_);
+        length_ = 0;
+    }
+
+  private:
+    std::uint8_t characters_[kFrameTextLimit];
+    int length_ = 0, row_ = 0, column_ = 0;
+    std::uint8_t attribute_ = 0;
+};
+
 void layOutAlongTheRow(int row, int column, std::uint8_t normal, std::uint8_t highlight, int count) {
     int lineRow = row;
     int offset = 0;
     std::uint8_t current = normal;
+    // A character written once per cell goes into a run; one written `count`
+    // times is written cell by cell, each overlapping the next.
+    Run run;
     for (const char* c = FrameBuffer; *c != '\0'; ++c) {
         if (*c == '\r') {
             ++lineRow;
@@ -67,6 +90,7 @@ void layOutAlongTheRow(int row, int column, std::uint8_t normal, std::uint8_t hi
             // line feeds move nothing
         } else if (*c == settings.highlightMark) {
             // The mark takes the place of the blank before or after the span.
+            run.flush();
             setCursor(lineRow, column + offset);
             if (current == normal) {
                 writeCells(' ', normal, 1);
@@ -79,12 +103,16 @@ void layOutAlongTheRow(int row, int column, std::uint8_t normal, std::uint8_t hi
                     ++offset;
                 }
             }
+        } else if (count == 1) {
+            run.add(lineRow, column + offset, *c, current);
+            ++offset;
         } else {
             setCursor(lineRow, column + offset);
             ++offset;
             writeCells(static_cast<std::uint8_t>(*c), current, count);
         }
     }
+    run.flush();
 }
 
 void layOutDownTheColumn(int row, int column, std::uint8_t normal, int count) {
