@@ -38,52 +38,69 @@ CellRow cellRow(const VideoState& v, int row) {
     const int top = row * kCellDots;
     CellRow place{v.kind, nullptr, nullptr, v.dotRows - top < kCellDots ? v.dotRows - top : kCellDots};
     if (v.kind == VideoKind::Ega) {
-        place.even = egaMemory() + static_cast<std::size_t>(top) * kBytesPerDotRow;
+        place.even = theEgaMemory + static_cast<std::size_t>(top) * kBytesPerDotRow;
     } else {
-        place.even = cgaMemory() + cgaRowOffset(top, 0);
-        place.odd = cgaMemory() + cgaRowOffset(top + 1, 0);
+        place.even = theCgaMemory + cgaRowOffset(top, 0);
+        place.odd = theCgaMemory + cgaRowOffset(top + 1, 0);
     }
     return place;
 }
 
 // One character cell of a graphics mode, drawn from the font: a cell's dot
 // lines alternate between the two CGA banks, 80 bytes on in each from one
-// pair of lines to the next.
-void drawCell(const CellRow& place, int column, std::uint8_t character, std::uint8_t attribute) {
+// pair of lines to the next. Whole cells written over (not XORed), nearly
+// every cell the course draws, take the unrolled way.
+template <VideoKind kind>
+inline void drawCellOf(const CellRow& place, int column, std::uint8_t character, std::uint8_t attribute) {
     const std::uint8_t* glyph = glyphBits(character);
     const bool xorDots = (attribute & kXorBit) != 0;
-    switch (place.kind) {
-        case VideoKind::Cga4: {
-            const std::uint16_t pattern = kColourPattern[attribute & 3];
-            for (int line = 0; line < place.lines; ++line) {
-                const unsigned wide = kSpreadDots[glyph[line]] & pattern;
-                std::uint8_t* at = ((line & 1) ? place.odd : place.even) + (line >> 1) * kBytesPerDotRow + column * 2;
-                putByte(at[0], static_cast<std::uint8_t>(wide >> 8), xorDots);
-                putByte(at[1], static_cast<std::uint8_t>(wide), xorDots);
+    const bool whole = place.lines == kCellDots && !xorDots;
+    if constexpr (kind == VideoKind::Cga4) {
+        const std::uint16_t pattern = kColourPattern[attribute & 3];
+        std::uint8_t* even = place.even + column * 2;
+        std::uint8_t* odd = place.odd + column * 2;
+        if (whole) {
+            for (int pair = 0; pair < kCellDots / 2; ++pair) {
+                const unsigned upper = kSpreadDots[glyph[2 * pair]] & pattern;
+                const unsigned lower = kSpreadDots[glyph[2 * pair + 1]] & pattern;
+                even[pair * kBytesPerDotRow] = static_cast<std::uint8_t>(upper >> 8);
+                even[pair * kBytesPerDotRow + 1] = static_cast<std::uint8_t>(upper);
+                odd[pair * kBytesPerDotRow] = static_cast<std::uint8_t>(lower >> 8);
+                odd[pair * kBytesPerDotRow + 1] = static_cast<std::uint8_t>(lower);
             }
-            break;
+            return;
         }
+        for (int line = 0; line < place.lines; ++line) {
+            const unsigned wide = kSpreadDots[glyph[line]] & pattern;
+            std::uint8_t* at = ((line & 1) ? odd : even) + (line >> 1) * kBytesPerDotRow;
+            putByte(at[0], static_cast<std::uint8_t>(wide >> 8), xorDots);
+            putByte(at[1], static_cast<std::uint8_t>(wide), xorDots);
+        }
+    } else if constexpr (kind == VideoKind::Cga2) {
         // The two-colour modes have no colour to give a dot: the BIOS sets
         // the font's dots whatever the attribute, and bit 7 still XORs.
-        case VideoKind::Cga2: {
-            std::uint8_t* even = place.even + column;
-            std::uint8_t* odd = place.odd + column;
-            if (place.lines == kCellDots && !xorDots) {
-                for (int pair = 0; pair < kCellDots / 2; ++pair) {
-                    even[pair * kBytesPerDotRow] = glyph[2 * pair];
-                    odd[pair * kBytesPerDotRow] = glyph[2 * pair + 1];
-                }
-                break;
+        std::uint8_t* even = place.even + column;
+        std::uint8_t* odd = place.odd + column;
+        if (whole) {
+            for (int pair = 0; pair < kCellDots / 2; ++pair) {
+                even[pair * kBytesPerDotRow] = glyph[2 * pair];
+                odd[pair * kBytesPerDotRow] = glyph[2 * pair + 1];
             }
-            for (int line = 0; line < place.lines; ++line)
-                putByte(((line & 1) ? odd : even)[(line >> 1) * kBytesPerDotRow], glyph[line], xorDots);
-            break;
+            return;
         }
-        default: {
-            std::uint8_t* at = place.even + column;
-            for (int line = 0; line < place.lines; ++line, at += kBytesPerDotRow) putByte(*at, glyph[line], xorDots);
-            break;
-        }
+        for (int line = 0; line < place.lines; ++line)
+            putByte(((line & 1) ? odd : even)[(line >> 1) * kBytesPerDotRow], glyph[line], xorDots);
+    } else {
+        std::uint8_t* at = place.even + column;
+        for (int line = 0; line < place.lines; ++line, at += kBytesPerDotRow) putByte(*at, glyph[line], xorDots);
+    }
+}
+
+void drawCell(const CellRow& place, int column, std::uint8_t character, std::uint8_t attribute) {
+    switch (place.kind) {
+        case VideoKind::Cga4: drawCellOf<VideoKind::Cga4>(place, column, character, attribute); break;
+        case VideoKind::Cga2: drawCellOf<VideoKind::Cga2>(place, column, character, attribute); break;
+        default: drawCellOf<VideoKind::Ega>(place, column, character, attribute); break;
     }
 }
 
@@ -91,7 +108,7 @@ void drawCell(const CellRow& place, int column, std::uint8_t character, std::uin
 void drawRun(const VideoState& v, int row, int column, const std::uint8_t* characters, int count,
              std::uint8_t attribute) {
     if (v.kind == VideoKind::Text) {
-        std::uint8_t* at = cgaMemory() + textCellOffset(row, column, v.columns);
+        std::uint8_t* at = theCgaMemory + textCellOffset(row, column, v.columns);
         for (int i = 0; i < count; ++i, at += kBytesPerCell) {
             at[0] = characters[i];
             at[1] = attribute;
@@ -99,7 +116,17 @@ void drawRun(const VideoState& v, int row, int column, const std::uint8_t* chara
         return;
     }
     const CellRow place = cellRow(v, row);
-    for (int i = 0; i < count; ++i) drawCell(place, column + i, characters[i], attribute);
+    switch (place.kind) {
+        case VideoKind::Cga4:
+            for (int i = 0; i < count; ++i) drawCellOf<VideoKind::Cga4>(place, column + i, characters[i], attribute);
+            break;
+        case VideoKind::Cga2:
+            for (int i = 0; i < count; ++i) drawCellOf<VideoKind::Cga2>(place, column + i, characters[i], attribute);
+            break;
+        default:
+            for (int i = 0; i < count; ++i) drawCellOf<VideoKind::Ega>(place, column + i, characters[i], attribute);
+            break;
+    }
 }
 
 }  // namespace
@@ -111,7 +138,7 @@ void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count) {
     const int first = v.cursorRow * v.columns + v.cursorColumn;
     const int end = count < cells - first ? first + count : cells;  // the count stops at the screen's end
     if (v.kind == VideoKind::Text) {
-        std::uint8_t* at = cgaMemory() + static_cast<std::size_t>(first) * kBytesPerCell;
+        std::uint8_t* at = theCgaMemory + static_cast<std::size_t>(first) * kBytesPerCell;
         for (int cell = first; cell < end; ++cell, at += kBytesPerCell) {
             at[0] = character;
             at[1] = attribute;

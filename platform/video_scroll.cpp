@@ -24,11 +24,12 @@ void blankGraphicsCells(int top, int left, int bottom, int right, int colour) {
         if (end <= first) return;
         const auto lines = static_cast<std::size_t>(end - first);
         if (v.kind == VideoKind::Ega) {
-            std::memset(egaMemory() + static_cast<std::size_t>(first) * kBytesPerDotRow, fill, lines * kBytesPerDotRow);
+            std::memset(theEgaMemory + static_cast<std::size_t>(first) * kBytesPerDotRow, fill,
+                        lines * kBytesPerDotRow);
             return;
         }
-        std::memset(cgaMemory() + cgaRowOffset(first, 0), fill, (lines + 1) / 2 * kBytesPerDotRow);
-        std::memset(cgaMemory() + cgaRowOffset(first + 1, 0), fill, lines / 2 * kBytesPerDotRow);
+        std::memset(theCgaMemory + cgaRowOffset(first, 0), fill, (lines + 1) / 2 * kBytesPerDotRow);
+        std::memset(theCgaMemory + cgaRowOffset(first + 1, 0), fill, lines / 2 * kBytesPerDotRow);
         return;
     }
     for (int row = top; row <= bottom; ++row) {
@@ -36,8 +37,8 @@ void blankGraphicsCells(int top, int left, int bottom, int right, int colour) {
             const int y = row * kCellDots + line;
             if (y >= v.dotRows) return;
             std::uint8_t* at = v.kind == VideoKind::Ega
-                                   ? egaMemory() + static_cast<std::size_t>(y) * kBytesPerDotRow + left
-                                   : cgaMemory() + cgaRowOffset(y, left * bytesPerCell);
+                                   ? theEgaMemory + static_cast<std::size_t>(y) * kBytesPerDotRow + left
+                                   : theCgaMemory + cgaRowOffset(y, left * bytesPerCell);
             std::memset(at, fill, width);
         }
     }
@@ -56,7 +57,7 @@ void blankRectangle(int top, int left, int bottom, int right, int attribute) {
         blankGraphicsCells(top, left, bottom, right, attribute);
         return;
     }
-    std::uint8_t* memory = cgaMemory();
+    std::uint8_t* memory = theCgaMemory;
     for (int row = top; row <= bottom; ++row) {
         std::uint8_t* at = memory + textCellOffset(row, left, v.columns);
         for (int column = left; column <= right; ++column, at += kBytesPerCell) {

@@ -55,33 +55,19 @@ int loadItem(const char* item, int count) {
     return 1;
 }
 
-// The characters of one line in one attribute, written as a run when the
-// line ends or the attribute changes.
-class Run {
-  public:
-    void add(int row, int column, char c, std::uint8_t attribute) {
-        if (length_ > 0 && (row != row_ || attribute != attribute_ || column != column_ + length_)) flush();
-        if (length_ == 0) row_ = row, column_ = column, attribute_ = attribute;
-        characters_[length_++] = static_cast<std::uint8_t>(c);
-    }
-    void flush() {
-        if (length_ > 0) writeRun(row_, column_, characters_, length_, attribute_);
-        length_ = 0;
-    }
-
-  private:
-    std::uint8_t characters_[kFrameTextLimit];
-    int length_ = 0, row_ = 0, column_ = 0;
-    std::uint8_t attribute_ = 0;
-};
+// The length of the stretch of ordinary characters from `c`: up to the end,
+// a line end or a highlight mark.
+std::size_t ordinaryStretch(const char* c) {
+    const char mark = settings.highlightMark;
+    const char* end = c;
+    while (*end != '\0' && *end != '\r' && *end != '\n' && *end != mark) ++end;
+    return static_cast<std::size_t>(end - c);
+}
 
 void layOutAlongTheRow(int row, int column, std::uint8_t normal, std::uint8_t highlight, int count) {
     int lineRow = row;
     int offset = 0;
     std::uint8_t current = normal;
-    // A character written once per cell goes into a run; one written `count`
-    // times is written cell by cell, each overlapping the next.
-    Run run;
     for (const char* c = FrameBuffer; *c != '\0'; ++c) {
         if (*c == '\r') {
             ++lineRow;
@@ -90,7 +76,6 @@ void layOutAlongTheRow(int row, int column, std::uint8_t normal, std::uint8_t hi
             // line feeds move nothing
         } else if (*c == settings.highlightMark) {
             // The mark takes the place of the blank before or after the span.
-            run.flush();
             setCursor(lineRow, column + offset);
             if (current == normal) {
                 writeCells(' ', normal, 1);
@@ -104,15 +89,18 @@ void layOutAlongTheRow(int row, int column, std::uint8_t normal, std::uint8_t hi
                 }
             }
         } else if (count == 1) {
-            run.add(lineRow, column + offset, *c, current);
-            ++offset;
+            // Characters written once a cell go as one run of cells.
+            const int length = static_cast<int>(ordinaryStretch(c));
+            writeRun(lineRow, column + offset, reinterpret_cast<const std::uint8_t*>(c), length, current);
+            offset += length;
+            c += length - 1;
         } else {
+            // Each written `count` times, overlapping the next.
             setCursor(lineRow, column + offset);
             ++offset;
             writeCells(static_cast<std::uint8_t>(*c), current, count);
         }
     }
-    run.flush();
 }
 
 void layOutDownTheColumn(int row, int column, std::uint8_t normal, int count) {
