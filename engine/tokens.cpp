@@ -1,6 +1,7 @@
 #include "engine/tokens.h"
 
 #include <cstring>
+#include <new>
 
 #include "engine/numbers.h"
 #include "engine/symbols.h"
@@ -10,9 +11,9 @@ namespace kv {
 char OperandBuffer[kOperandBufferSize];
 std::int16_t TokenTable[kMaxTokens];
 
-namespace {
-
 char emptyToken[1] = {'\0'};
+
+namespace {
 
 // ---- statements read once ----
 //
@@ -26,12 +27,13 @@ char emptyToken[1] = {'\0'};
 // the statement that was there: that address is then read afresh each time),
 // copies the split text back and reads its tokens from what was kept.
 //
-// Every table is fixed; once one is full, statements not yet kept are read as
-// on their first run, every time.
-constexpr int kKeptStatements = 2048;
-constexpr unsigned kStatementSlots = 4096;  // a power of two, twice the statements
-constexpr int kKeptTextBytes = 48 * 1024;   // each of the two texts
-constexpr int kKeptTokens = 12 * 1024;
+// Each statement kept is one record in a fixed pool, so that a run of it
+// reads a few neighbouring cache lines: its address and sizes, the tokens'
+// offsets, what its tokens have kept, the text as given and the text as
+// split. Once the pool is full, statements not yet kept are read as on their
+// first run, every time.
+constexpr std::size_t kKeptPoolBytes = 512 * 1024;
+constexpr unsigned kStatementSlots = 8192;  // a power of two; at most half of them used
 
 struct KeptToken {
     std::int32_t number;
@@ -41,22 +43,29 @@ struct KeptToken {
 
 struct KeptStatement {
     const char* source;
-    std::int32_t textAt;    // in keptTexts and keptSplitTexts
-    std::int16_t tokensAt;  // in keptOffsets and keptTokens
     std::uint8_t length;
     std::uint8_t tokenCount;
-    bool readAfresh;  // another text was seen at this address
+    bool readAfresh;                   // another text was seen at this address
+    std::int16_t offsets[kMaxTokens];  // as the TokenTable has them, -1 for absent tokens
+    // Then: KeptToken tokens[tokenCount], char text[length + 1], char split[length + 1].
+    KeptToken* tokens() { return reinterpret_cast<KeptToken*>(this + 1); }
+    char* text() { return reinterpret_cast<char*>(tokens() + tokenCount); }
+    char* split() { return text() + length + 1; }
 };
+static_assert(sizeof(KeptStatement) % alignof(KeptToken) == 0);
 
-KeptStatement keptStatements[kKeptStatements];
-std::int16_t statementSlots[kStatementSlots];  // statement + 1, 0 for an empty slot
-int keptStatementCount;
-char keptTexts[kKeptTextBytes];
-char keptSplitTexts[kKeptTextBytes];
-int keptTextUsed;
-std::int16_t keptOffsets[kKeptTokens];
-KeptToken keptTokens[kKeptTokens];
-int keptTokenUsed;
+std::size_t recordSize(std::size_t length, int tokenCount) {
+    const std::size_t size =
+        sizeof(KeptStatement) + sizeof(KeptToken) * static_cast<std::size_t>(tokenCount) + 2 * (length + 1);
+    return (size + alignof(KeptStatement) - 1) / alignof(KeptStatement) * alignof(KeptStatement);
+}
+
+alignas(KeptStatement) unsigned char keptPool[kKeptPoolBytes];
+std::size_t keptPoolUsed;
+std::uint32_t statementSlots[kStatementSlots];  // record's offset in the pool + 1, 0 for an empty slot
+unsigned keptStatementCount;
+
+KeptStatement& recordAt(std::uint32_t slot) { return *reinterpret_cast<KeptStatement*>(keptPool + slot - 1); }
 
 // What the current statement's tokens have kept; nullptr when it is not kept.
 KeptToken* currentTokens;
@@ -69,10 +78,10 @@ unsigned slotOf(const char* source) {
 }
 
 // The slot where `source` is kept, or the empty slot where it would go.
-std::int16_t& statementSlot(const char* source) {
+std::uint32_t& statementSlot(const char* source) {
     for (unsigned slot = slotOf(source);; slot = (slot + 1) & (kStatementSlots - 1)) {
-        std::int16_t& entry = statementSlots[slot];
-        if (entry == 0 || keptStatements[entry - 1].source == source) return entry;
+        std::uint32_t& entry = statementSlots[slot];
+        if (entry == 0 || recordAt(entry).source == source) return entry;
     }
 }
 
@@ -105,27 +114,23 @@ int presentTokens() {
 }
 
 // Keeps the statement just split, when there is room.
-void keepStatement(std::int16_t& slot, const char* source, std::size_t length) {
+void keepStatement(std::uint32_t& slot, const char* source, std::size_t length) {
     const int tokenCount = presentTokens();
-    if (keptStatementCount == kKeptStatements || keptTextUsed + static_cast<int>(length) + 1 > kKeptTextBytes ||
-        keptTokenUsed + tokenCount > kKeptTokens)
-        return;
-    KeptStatement& kept = keptStatements[keptStatementCount];
-    kept.source = source;
-    kept.textAt = keptTextUsed;
-    kept.tokensAt = static_cast<std::int16_t>(keptTokenUsed);
-    kept.length = static_cast<std::uint8_t>(length);
-    kept.tokenCount = static_cast<std::uint8_t>(tokenCount);
-    kept.readAfresh = false;
-    std::memcpy(keptTexts + keptTextUsed, source, length);
-    keptTexts[keptTextUsed + length] = '\0';
-    std::memcpy(keptSplitTexts + keptTextUsed, OperandBuffer, length + 1);
-    keptTextUsed += static_cast<int>(length) + 1;
-    std::memcpy(keptOffsets + keptTokenUsed, TokenTable, sizeof TokenTable[0] * tokenCount);
-    KeptToken* tokens = keptTokens + keptTokenUsed;
-    for (int i = 0; i < tokenCount; ++i) tokens[i] = KeptToken{};
-    keptTokenUsed += tokenCount;
-    slot = static_cast<std::int16_t>(++keptStatementCount);
+    const std::size_t size = recordSize(length, tokenCount);
+    if (keptPoolUsed + size > kKeptPoolBytes || 2 * (keptStatementCount + 1) > kStatementSlots) return;
+    auto* kept = new (keptPool + keptPoolUsed) KeptStatement{};
+    kept->source = source;
+    kept->length = static_cast<std::uint8_t>(length);
+    kept->tokenCount = static_cast<std::uint8_t>(tokenCount);
+    std::memcpy(kept->offsets, TokenTable, sizeof TokenTable);
+    KeptToken* tokens = kept->tokens();
+    for (int i = 0; i < tokenCount; ++i) new (tokens + i) KeptToken{};
+    std::memcpy(kept->text(), source, length);
+    kept->text()[length] = '\0';
+    std::memcpy(kept->split(), OperandBuffer, length + 1);
+    slot = static_cast<std::uint32_t>(keptPoolUsed + 1);
+    keptPoolUsed += size;
+    ++keptStatementCount;
     currentTokens = tokens;
     currentTokenCount = tokenCount;
 }
@@ -133,23 +138,22 @@ void keepStatement(std::int16_t& slot, const char* source, std::size_t length) {
 // The kept statement's text is the one given: equal up to its end, the end
 // included (a kept text cut at the limit is equal to every longer one that
 // begins with it, as the split cuts them all alike).
-bool sameText(const KeptStatement& kept, const char* source) {
+bool sameText(KeptStatement& kept, const char* source) {
     const std::size_t compared = kept.length < kOperandLimit ? kept.length + 1u : kept.length;
-    return std::strncmp(source, keptTexts + kept.textAt, compared) == 0;
+    return std::strncmp(source, kept.text(), compared) == 0;
 }
 
 }  // namespace
 
 void setOperands(const char* text) {
     currentTokens = nullptr;
-    std::int16_t& slot = statementSlot(text);
+    std::uint32_t& slot = statementSlot(text);
     if (slot != 0) {
-        KeptStatement& kept = keptStatements[slot - 1];
+        KeptStatement& kept = recordAt(slot);
         if (!kept.readAfresh && sameText(kept, text)) {
-            std::memcpy(OperandBuffer, keptSplitTexts + kept.textAt, kept.length + 1u);
-            std::memcpy(TokenTable, keptOffsets + kept.tokensAt, sizeof TokenTable[0] * kept.tokenCount);
-            for (int i = kept.tokenCount; i < kMaxTokens; ++i) TokenTable[i] = -1;
-            currentTokens = keptTokens + kept.tokensAt;
+            std::memcpy(OperandBuffer, kept.split(), kept.length + 1u);
+            std::memcpy(TokenTable, kept.offsets, sizeof TokenTable);
+            currentTokens = kept.tokens();
             currentTokenCount = kept.tokenCount;
             return;
         }
@@ -170,10 +174,6 @@ TokenSymbol* tokenSymbolSlot(const char* reference) {
         if (static_cast<std::uintptr_t>(TokenTable[i]) == at) return &currentTokens[i].symbol;
     return nullptr;
 }
-
-bool tokenPresent(int i) { return i >= 0 && i < kMaxTokens && TokenTable[i] >= 0; }
-
-char* tokenText(int i) { return tokenPresent(i) ? OperandBuffer + TokenTable[i] : emptyToken; }
 
 std::int32_t tokenValue(int i) {
     if (!tokenPresent(i)) return 0;

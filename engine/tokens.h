@@ -37,10 +37,11 @@ struct TokenSymbol {
 };
 TokenSymbol* tokenSymbolSlot(const char* reference);
 
-bool tokenPresent(int i);
+inline bool tokenPresent(int i) { return i >= 0 && i < kMaxTokens && TokenTable[i] >= 0; }
 
 // The token's text inside the OperandBuffer; an absent token gives "".
-char* tokenText(int i);
+extern char emptyToken[1];
+inline char* tokenText(int i) { return tokenPresent(i) ? OperandBuffer + TokenTable[i] : emptyToken; }
 
 // Numeric value: a token whose first character starts a number is converted;
 // any other token is a variable reference and gives the variable's value (0 for
