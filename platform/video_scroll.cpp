@@ -57,13 +57,14 @@ void blankRectangle(int top, int left, int bottom, int right, int attribute) {
         blankGraphicsCells(top, left, bottom, right, attribute);
         return;
     }
-    std::uint8_t* memory = theCgaMemory;
+    // A cell as the two bytes it is in memory, stored a row at a time.
+    const std::uint8_t cell[kBytesPerCell] = {kBlank, static_cast<std::uint8_t>(attribute)};
+    std::uint16_t both;
+    std::memcpy(&both, cell, sizeof both);
+    const int cells = right - left + 1;
     for (int row = top; row <= bottom; ++row) {
-        std::uint8_t* at = memory + textCellOffset(row, left, v.columns);
-        for (int column = left; column <= right; ++column, at += kBytesPerCell) {
-            at[0] = kBlank;
-            at[1] = static_cast<std::uint8_t>(attribute);
-        }
+        std::uint8_t* at = theCgaMemory + textCellOffset(row, left, v.columns);
+        for (int i = 0; i < cells; ++i) std::memcpy(at + i * kBytesPerCell, &both, sizeof both);
     }
 }
 
