@@ -77,13 +77,16 @@ int evaluateCondition(int k) {
     readOperand(k + 2, left.kind == Kind::Text ? Need::Text : Need::Number, right);
     const char* op = tokenText(k + 1);
     const int c = order(left, right);
-    if (std::strcmp(op, "=") == 0) return c == 0;
-    if (std::strcmp(op, ">") == 0) return c > 0;
-    if (std::strcmp(op, "<") == 0) return c < 0;
-    if (std::strcmp(op, ">=") == 0) return c >= 0;
-    if (std::strcmp(op, "<=") == 0) return c <= 0;
-    if (std::strcmp(op, "!=") == 0) return c != 0;
-    return 0;
+    // The operator is one of "=", ">", "<", ">=", "<=" and "!=", exactly.
+    if (op[0] == '\0' || (op[1] != '\0' && (op[1] != '=' || op[2] != '\0'))) return 0;
+    const bool withEquals = op[1] == '=';
+    switch (op[0]) {
+        case '=': return !withEquals && c == 0;
+        case '>': return withEquals ? c >= 0 : c > 0;
+        case '<': return withEquals ? c <= 0 : c < 0;
+        case '!': return withEquals && c != 0;
+        default: return 0;
+    }
 }
 
 }  // namespace

@@ -18,8 +18,6 @@ namespace {
 
 char noText[1] = {'\0'};
 
-bool validIndex(int index) { return index >= 0 && index < symbolCount; }
-
 // Cuts the token's name at its '[' (in the OperandBuffer, as the declarations
 // do) and returns the element count the brackets give, 1 without them.
 int takeElementCount(char* token) {
@@ -199,11 +197,6 @@ void DCLSTR(int maxsyms, int strsize, const char* operands) {
         }
     }
 }
-
-bool isNumeric(int index) { return validIndex(index) && SymbolTable[index].type == 'N'; }
-bool isString(int index) { return validIndex(index) && SymbolTable[index].type == 'S'; }
-
-std::int32_t numericValue(int index) { return isNumeric(index) ? SymbolTable[index].value : 0; }
 
 void setNumericValue(int index, std::int32_t value) {
     if (isNumeric(index)) SymbolTable[index].value = value;

@@ -46,9 +46,9 @@ void DCLSTR(int maxsyms, int strsize, const char* operands);
 // Field access by index, each safe for -1 and for the other type of variable:
 // a string variable has no numeric value (0, never changed), a numeric variable
 // has no text ("" and a slot of size 0).
-bool isNumeric(int index);
-bool isString(int index);
-std::int32_t numericValue(int index);
+inline bool isNumeric(int index) { return index >= 0 && index < symbolCount && SymbolTable[index].type == 'N'; }
+inline bool isString(int index) { return index >= 0 && index < symbolCount && SymbolTable[index].type == 'S'; }
+inline std::int32_t numericValue(int index) { return isNumeric(index) ? SymbolTable[index].value : 0; }
 void setNumericValue(int index, std::int32_t value);
 const char* stringText(int index);
 // The writable slot of a string element and its longest text (the slot holds
