@@ -72,7 +72,8 @@ inline void drawCellOf(const CellRow& place, int column, std::uint8_t character,
         }
         for (int line = 0; line < place.lines; ++line) {
             const unsigned wide = kSpreadDots[glyph[line]] & pattern;
-            std::uint8_t* at = ((line & 1) ? odd : even) + (line >> 1) * kBytesPerDotRow;
+            std::uint8_t* bank = line % 2 == 0 ? even : odd;
+            std::uint8_t* at = bank + line / 2 * kBytesPerDotRow;
             putByte(at[0], static_cast<std::uint8_t>(wide >> 8), xorDots);
             putByte(at[1], static_cast<std::uint8_t>(wide), xorDots);
         }
@@ -88,8 +89,10 @@ inline void drawCellOf(const CellRow& place, int column, std::uint8_t character,
             }
             return;
         }
-        for (int line = 0; line < place.lines; ++line)
-            putByte(((line & 1) ? odd : even)[(line >> 1) * kBytesPerDotRow], glyph[line], xorDots);
+        for (int line = 0; line < place.lines; ++line) {
+            std::uint8_t* bank = line % 2 == 0 ? even : odd;
+            putByte(bank[line / 2 * kBytesPerDotRow], glyph[line], xorDots);
+        }
     } else {
         std::uint8_t* at = place.even + column;
         for (int line = 0; line < place.lines; ++line, at += kBytesPerDotRow) putByte(*at, glyph[line], xorDots);
