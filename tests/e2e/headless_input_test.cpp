@@ -25,19 +25,26 @@ TEST(HeadlessInput, KeysAfterTheRunAreLeftForTheNextReader) {
         {"a file longer than a block read", std::string(5000, 'x'), false},
     };
     const std::string rest = "LEFT FOR THE NEXT READER\n";
+    // The same keys, when they are all the input, end the run at the main menu.
+    const Played first = playQuietly(firstMenuScript());
+    ASSERT_EQ(first.status, kStatusMenuEnd) << first.err;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempDir work;
         const std::string dir = work.path();
         writeWholeFile(dir + "/keys.bin", c.before + firstMenuScript() + rest);
-        // The player, then the next reader of the same standard input.
+        // The player, then the next reader of the same standard input:
+        // sh run.sh DIR PLAYER BASE.
         writeWholeFile(dir + "/run.sh",
-                       "XDG_DATA_HOME=" + quoted(dir) + " " + quoted(KV_PLAYER) +
-                           " --host=headless --clock=virtual --printer=" + quoted(dir + "/printer.txt") + " " +
-                           quoted(fixtureBase()) + " >" + quoted(dir + "/out.txt") + " 2>" + quoted(dir + "/err.txt") +
-                           "\necho $? >" + quoted(dir + "/status.txt") + "\ncat >" + quoted(dir + "/rest.txt") + "\n");
-        const std::string keys = quoted(dir + "/keys.bin"), script = quoted(dir + "/run.sh");
-        const std::string command = c.pipe ? "cat " + keys + " | sh " + script : "sh " + script + " <" + keys;
+                       "XDG_DATA_HOME=\"$1\" \"$2\" --host=headless --clock=virtual --printer=\"$1/printer.txt\" "
+                       "\"$3\" >\"$1/out.txt\" 2>\"$1/err.txt\"\n"
+                       "echo $? >\"$1/status.txt\"\n"
+                       "cat >\"$1/rest.txt\"\n");
+        std::string command = c.pipe ? "cat " + quoted(dir + "/keys.bin") + " | " : std::string();
+        for (const std::string& word :
+             {std::string("sh"), quoted(dir + "/run.sh"), quoted(dir), quoted(KV_PLAYER), quoted(fixtureBase())})
+            command.append(word).append(" ");
+        if (!c.pipe) command.append("<").append(quoted(dir + "/keys.bin"));
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         EXPECT_EQ(readWholeFile(dir + "/status.txt"), std::to_string(kStatusMenuEnd) + "\n");
         EXPECT_EQ(readWholeFile(dir + "/err.txt"), "");
