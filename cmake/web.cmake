@@ -55,8 +55,11 @@ endif()
 # --- the program --------------------------------------------------------------
 # What the page downloads is the program: no debugging information in it
 # unless asked for with -DCMAKE_BUILD_TYPE=Debug.
+# Optimised for size (-Oz, across all objects at the link): the program is
+# what the page waits for, and the run-time's work is far below a frame's time
+# either way.
 if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
-  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -DNDEBUG")
+  set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-Oz -flto -DNDEBUG")
 endif()
 add_executable(kvplay-web app/web_main.cpp app/live_clock.cpp hosts/web/host.cpp hosts/web/journal.cpp hosts/web/keys.cpp hosts/web/sheet.cpp)
 target_link_libraries(kvplay-web PRIVATE kv_course)
@@ -66,9 +69,18 @@ set_target_properties(kvplay-web PROPERTIES OUTPUT_NAME kvplay SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY ${KV_WEB_PROGRAM_DIR})
 # Asyncify turns the run-time's blocking waits (a key, a delay, a tone) into
 # returns to the browser's event loop and resumes them later: the page's
-# thread is never held, and nothing spins while the course waits.
+# thread is never held, and nothing spins while the course waits. Only the
+# functions that can be on the stack at a wait are instrumented: the link runs
+# twice (cmake/web_link.sh), the first pass without Asyncify to find them
+# (cmake/web_asyncify.js). The smaller allocator is enough for a program that
+# allocates at start-up only; the glue is minified when terser is there.
 target_link_options(kvplay-web PRIVATE
-  -O2
+  -Oz
+  -flto
+  -sMALLOC=emmalloc
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
+  -sSUPPORT_LONGJMP=0
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
   -sMODULARIZE=1
@@ -81,8 +93,28 @@ target_link_options(kvplay-web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=FS,callMain,ccall,UTF8ToString)
-if(KV_WEB_LINK_ENV)
-  set_property(TARGET kvplay-web PROPERTY RULE_LAUNCH_LINK "${KV_WEB_LINK_ENV}")
+find_program(KV_WASM_DIS wasm-dis HINTS ${EMSCRIPTEN_ROOT_PATH}/../binaryen/bin)
+find_program(KV_TERSER terser)
+set(KV_WEB_LAUNCH_LINK "${KV_WEB_LINK_ENV}")
+if(KV_WASM_DIS AND CMAKE_CROSSCOMPILING_EMULATOR)
+  # Debian's terser is a node script, run by the same node.
+  set(KV_WEB_TERSER_SCRIPT "")
+  if(KV_TERSER)
+    get_filename_component(KV_WEB_TERSER_SCRIPT ${KV_TERSER} REALPATH)
+  endif()
+  list(GET CMAKE_CROSSCOMPILING_EMULATOR 0 KV_WEB_NODE)  # node, without its options
+  set(KV_WEB_LINKER sh ${CMAKE_SOURCE_DIR}/cmake/web_link.sh ${KV_WEB_NODE} ${KV_WASM_DIS})
+  string(JOIN " " KV_WEB_LAUNCH_LINK ${KV_WEB_LINK_ENV} ${KV_WEB_LINKER} "\"${KV_WEB_TERSER_SCRIPT}\"")
+  set_property(TARGET kvplay-web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/cmake/web_link.sh
+                                                              ${CMAKE_SOURCE_DIR}/cmake/web_asyncify.js)
+  if(NOT KV_TERSER)
+    message(STATUS "web: terser not found, the glue (kvplay.js) is not minified")
+  endif()
+else()
+  message(STATUS "web: wasm-dis or node not found, Asyncify instruments every function that may wait")
+endif()
+if(KV_WEB_LAUNCH_LINK)
+  set_property(TARGET kvplay-web PROPERTY RULE_LAUNCH_LINK "${KV_WEB_LAUNCH_LINK}")
 endif()
 
 # --- the folder of static files -----------------------------------------------

@@ -25,36 +25,39 @@ void setText(Operand& operand, const char* text, std::size_t length) {
     operand.text[length] = '\0';
 }
 
+// What a comparison needs of an operand: the left one's own form, and of the
+// right one the form of the left one.
+enum class Need { Own, Text, Number };
+
 // Reads a token by its first character: a quoted text, a variable (its text or
-// its value), or a number. Both forms are kept so that a right operand of the
-// other kind than the left one still compares sensibly: a text as the number it
-// spells, a number as the text it is written with.
-Operand readOperand(int i) {
-    Operand operand{};
+// its value), or a number. The other form is made only when it is needed, so
+// that a right operand of the other kind than the left one still compares
+// sensibly: a text as the number it spells, a number as the text it is written
+// with.
+void readOperand(int i, Need need, Operand& operand) {
     const char* token = tokenText(i);
     if (token[0] == '"') {
         std::size_t length = std::strlen(token);
         setText(operand, token + 1, length >= 2 ? length - 2 : 0);
         operand.kind = Kind::Text;
-        operand.number = convertNumber(operand.text);
+        if (need == Need::Number) operand.number = convertNumber(operand.text);
     } else if (!startsNumber(token[0])) {
         const int index = findSymbol(token);
         if (isString(index)) {
             const char* text = stringText(index);
             setText(operand, text, std::strlen(text));
             operand.kind = Kind::Text;
-            operand.number = convertNumber(operand.text);
+            if (need == Need::Number) operand.number = convertNumber(operand.text);
         } else {
             operand.kind = Kind::Number;
             operand.number = numericValue(index);
-            formatDecimal(operand.number, operand.text);
+            if (need == Need::Text) formatDecimal(operand.number, operand.text);
         }
     } else {
         operand.kind = Kind::Number;
-        operand.number = convertNumber(token);
-        setText(operand, token, std::strlen(token));
+        operand.number = tokenValue(i);
+        if (need == Need::Text) setText(operand, token, std::strlen(token));
     }
-    return operand;
 }
 
 // -1, 0 or 1 as left is below, equal to or above right.
@@ -68,18 +71,22 @@ int order(const Operand& left, const Operand& right) {
 }
 
 int evaluateCondition(int k) {
-    const Operand left = readOperand(k);
+    Operand left, right;
+    readOperand(k, Need::Own, left);
     if (!tokenPresent(k + 2)) return 0;
-    const Operand right = readOperand(k + 2);
+    readOperand(k + 2, left.kind == Kind::Text ? Need::Text : Need::Number, right);
     const char* op = tokenText(k + 1);
     const int c = order(left, right);
-    if (std::strcmp(op, "=") == 0) return c == 0;
-    if (std::strcmp(op, ">") == 0) return c > 0;
-    if (std::strcmp(op, "<") == 0) return c < 0;
-    if (std::strcmp(op, ">=") == 0) return c >= 0;
-    if (std::strcmp(op, "<=") == 0) return c <= 0;
-    if (std::strcmp(op, "!=") == 0) return c != 0;
-    return 0;
+    // The operator is one of "=", ">", "<", ">=", "<=" and "!=", exactly.
+    if (op[0] == '\0' || (op[1] != '\0' && (op[1] != '=' || op[2] != '\0'))) return 0;
+    const bool withEquals = op[1] == '=';
+    switch (op[0]) {
+        case '=': return !withEquals && c == 0;
+        case '>': return withEquals ? c >= 0 : c > 0;
+        case '<': return withEquals ? c <= 0 : c < 0;
+        case '!': return withEquals && c != 0;
+        default: return 0;
+    }
 }
 
 }  // namespace

@@ -12,18 +12,18 @@ SymbolEntry SymbolTable[MAXSYMS];
 std::int16_t symbolCount;
 char StringPool[STRSIZE];
 std::int16_t stringPoolUsed;
+std::uint32_t symbolGeneration = 1;
 
 namespace {
 
 char noText[1] = {'\0'};
-
-bool validIndex(int index) { return index >= 0 && index < symbolCount; }
 
 // Cuts the token's name at its '[' (in the OperandBuffer, as the declarations
 // do) and returns the element count the brackets give, 1 without them.
 int takeElementCount(char* token) {
     char* bracket = std::strchr(token, '[');
     if (bracket == nullptr) return 1;
+    operandsChanged();
     *bracket = '\0';
     return convertNumber16(bracket + 1);
 }
@@ -68,6 +68,10 @@ void indexEntry(int entry) {
     nameIndex[slot] = static_cast<std::int16_t>(entry + 1);
 }
 
+void nextGeneration() {
+    if (++symbolGeneration == 0) symbolGeneration = 1;
+}
+
 void appendEntry(const char* name, std::int32_t min, std::int32_t max, char type, std::int32_t value, int count) {
     const int index = symbolCount++;
     SymbolEntry& entry = SymbolTable[index];
@@ -79,6 +83,7 @@ void appendEntry(const char* name, std::int32_t min, std::int32_t max, char type
     entry.value = value;
     entry.count = static_cast<std::int16_t>(count);
     indexEntry(index);
+    nextGeneration();
 }
 
 }  // namespace
@@ -90,21 +95,28 @@ void resetSymbols() {
     stringPoolUsed = 0;
     std::memset(nameIndex, 0, sizeof nameIndex);
     nextWalkedEntry = 0;
+    nextGeneration();
 }
 
-int findSymbol(const char* reference) {
+namespace {
+
+// The lookup itself; `kept` (or nullptr) is filled when the answer holds for
+// as long as the table does: a name found, alone or with a constant subscript.
+int lookUpReference(const char* reference, TokenSymbol* kept) {
     if (std::strlen(reference) > kReferenceLimit) return -1;
     char work[kReferenceLimit + 1];
     std::strcpy(work, reference);
 
     int subscript = 0;
     bool subscriptFound = true;
+    bool lasting = true;
     if (char* bracket = std::strchr(work, '['); bracket != nullptr) {
         *bracket = '\0';
         char* inside = bracket + 1;
         if (startsNumber(inside[0])) {
             subscript = convertNumber16(inside);
         } else {
+            lasting = false;
             for (char* c = inside; *c != '\0'; ++c)
                 if (*c == ']') *c = '\0';
             const int index = findSymbol(inside);
@@ -125,11 +137,23 @@ int findSymbol(const char* reference) {
             // its count, so the end of the table bounds the subscript too.
             if (!subscriptFound || subscript < 0 || subscript >= entry.count || index + subscript >= symbolCount)
                 return -1;
+            if (lasting && kept != nullptr)
+                *kept = TokenSymbol{symbolGeneration, static_cast<std::int16_t>(index + subscript)};
             return index + subscript;
         }
     }
     printMessage("%s ERROR, %s VARIABLE NOT FOUND\n", "", work);
     return -1;
+}
+
+}  // namespace
+
+int findSymbol(const char* reference) {
+    // A token of a statement that has run before names what it named then,
+    // while no declaration came between.
+    TokenSymbol* kept = tokenSymbolSlot(reference);
+    if (kept != nullptr && kept->generation == symbolGeneration) return kept->index;
+    return lookUpReference(reference, kept);
 }
 
 void DCLNUM(int maxsyms, const char* operands) {
@@ -173,11 +197,6 @@ void DCLSTR(int maxsyms, int strsize, const char* operands) {
         }
     }
 }
-
-bool isNumeric(int index) { return validIndex(index) && SymbolTable[index].type == 'N'; }
-bool isString(int index) { return validIndex(index) && SymbolTable[index].type == 'S'; }
-
-std::int32_t numericValue(int index) { return isNumeric(index) ? SymbolTable[index].value : 0; }
 
 void setNumericValue(int index, std::int32_t value) {
     if (isNumeric(index)) SymbolTable[index].value = value;

@@ -28,6 +28,11 @@ extern std::int16_t stringPoolUsed;
 // Empty table and pool, as at start-up.
 void resetSymbols();
 
+// Moves on with every change to the table (a declaration, a reset), never
+// back and never 0: a lookup kept with the generation it was made in holds
+// while the generation is the same.
+extern std::uint32_t symbolGeneration;
+
 // Index of the element a reference (NAME, NAME[n], NAME[VAR]) names, or -1.
 // An undeclared name prints the not-found line; a subscript outside the
 // variable's elements, or a reference longer than 29 characters, names nothing.
@@ -41,9 +46,9 @@ void DCLSTR(int maxsyms, int strsize, const char* operands);
 // Field access by index, each safe for -1 and for the other type of variable:
 // a string variable has no numeric value (0, never changed), a numeric variable
 // has no text ("" and a slot of size 0).
-bool isNumeric(int index);
-bool isString(int index);
-std::int32_t numericValue(int index);
+inline bool isNumeric(int index) { return index >= 0 && index < symbolCount && SymbolTable[index].type == 'N'; }
+inline bool isString(int index) { return index >= 0 && index < symbolCount && SymbolTable[index].type == 'S'; }
+inline std::int32_t numericValue(int index) { return isNumeric(index) ? SymbolTable[index].value : 0; }
 void setNumericValue(int index, std::int32_t value);
 const char* stringText(int index);
 // The writable slot of a string element and its longest text (the slot holds

@@ -17,12 +17,31 @@ extern std::int16_t TokenTable[kMaxTokens];  // offset of each token, -1 when ab
 // Tokenise an operand string. A longer string than the buffer holds is cut at
 // its 155th character; separators after the 30th token are not split, so the
 // 30th token ends at the next comma and the rest of the string is ignored.
+// A statement runs many times: its tokenised form, and the variables its
+// tokens name, are kept from its first run (see tokens.cpp).
 void setOperands(const char* text);
 
-bool tokenPresent(int i);
+// A command that writes into the OperandBuffer (the declarations cut names at
+// their '[') says so, so that nothing kept from the statement's earlier runs
+// is used for what is now another text.
+void operandsChanged();
+
+// The variable that a token of the current statement resolved to, kept for its
+// next runs: the lookup asks for the slot of a reference (nullptr for a text
+// that is not a token of a kept statement), reads it while `generation` is the
+// table's own, and fills it after a lookup that found a variable by a name or
+// a name with a constant subscript.
+struct TokenSymbol {
+    std::uint32_t generation;  // 0: nothing kept
+    std::int16_t index;
+};
+TokenSymbol* tokenSymbolSlot(const char* reference);
+
+inline bool tokenPresent(int i) { return i >= 0 && i < kMaxTokens && TokenTable[i] >= 0; }
 
 // The token's text inside the OperandBuffer; an absent token gives "".
-char* tokenText(int i);
+extern char emptyToken[1];
+inline char* tokenText(int i) { return tokenPresent(i) ? OperandBuffer + TokenTable[i] : emptyToken; }
 
 // Numeric value: a token whose first character starts a number is converted;
 // any other token is a variable reference and gives the variable's value (0 for

@@ -1,6 +1,7 @@
 #include "frames/frames.h"
 
 #include <cstring>
+#include <vector>
 
 #include "engine/messages.h"
 #include "engine/numbers.h"
@@ -18,13 +19,39 @@ namespace {
 int frameFileHandle = -1;
 int frameIndexHandle = -1;
 
+// Both files are read whole when they are attached, so that a frame costs no
+// call to the system: the course shows hundreds of frames a session from files
+// of a few hundred kilobytes. Files larger than this (no course has them), or
+// files that cannot be read whole, are read frame by frame as they stand.
+constexpr std::int64_t kWholeFileLimit = 16 * 1024 * 1024;
+std::vector<char> frameFileBytes;
+std::vector<char> frameIndexBytes;
+bool readWhole = false;
+
+bool readWholeFile(int handle, std::vector<char>& bytes) {
+    const std::int64_t length = pc::fileLength(handle);
+    if (length < 0 || length > kWholeFileLimit) return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    return pc::seekFile(handle, 0) && pc::readFile(handle, bytes.data(), bytes.size()) == bytes.size();
+}
+
+// Up to `count` bytes of a file from `offset` on, as a seek and a read give
+// them: fewer at the end of the file, none past it or for a bad handle.
+std::size_t readAt(int handle, const std::vector<char>& whole, std::int64_t offset, char* into, std::size_t count) {
+    if (!readWhole) return pc::seekFile(handle, offset) ? pc::readFile(handle, into, count) : 0;
+    if (offset < 0 || offset >= static_cast<std::int64_t>(whole.size())) return 0;
+    const std::size_t left = whole.size() - static_cast<std::size_t>(offset);
+    if (count > left) count = left;
+    std::memcpy(into, whole.data() + offset, count);
+    return count;
+}
+
 // The frame's offset in the FrameFile, or -1 when the index has no frame for it.
 std::int64_t frameOffset(std::int32_t number) {
     if (number < 0) return -1;
     const std::int64_t at = static_cast<std::int64_t>(number) * kIndexEntrySize;
-    if (!pc::seekFile(frameIndexHandle, at)) return -1;
     char entry[kIndexOffsetWidth + 1] = {};
-    if (pc::readFile(frameIndexHandle, entry, kIndexOffsetWidth) != kIndexOffsetWidth) return -1;
+    if (readAt(frameIndexHandle, frameIndexBytes, at, entry, kIndexOffsetWidth) != kIndexOffsetWidth) return -1;
     bool sawDigit = false;
     const std::int32_t offset = convertNumber(entry, sawDigit);
     if (!sawDigit || offset < 0) return -1;
@@ -43,12 +70,15 @@ std::int32_t frameNumberOf(const char* text) {
 void attachFrameFiles(int frameFile, int frameIndex) {
     frameFileHandle = frameFile;
     frameIndexHandle = frameIndex;
+    readWhole = frameFile >= 0 && frameIndex >= 0 && readWholeFile(frameFile, frameFileBytes) &&
+                readWholeFile(frameIndex, frameIndexBytes);
 }
 
 void closeFrameFiles() {
     pc::closeFile(frameFileHandle);
     pc::closeFile(frameIndexHandle);
     frameFileHandle = frameIndexHandle = -1;
+    readWhole = false;
 }
 
 std::int32_t readFrame(std::int32_t number) {
@@ -59,8 +89,7 @@ std::int32_t readFrame(std::int32_t number) {
     }
     // One read of the longest text there can be, then the terminator looked for
     // in it; a frame left open at the end of the file ends there.
-    std::size_t length = 0;
-    if (pc::seekFile(frameFileHandle, offset)) length = pc::readFile(frameFileHandle, FrameBuffer, kFrameTextLimit);
+    std::size_t length = readAt(frameFileHandle, frameFileBytes, offset, FrameBuffer, kFrameTextLimit);
     const void* end = std::memchr(FrameBuffer, settings.frameTerminator, length);
     if (end != nullptr) length = static_cast<std::size_t>(static_cast<const char*>(end) - FrameBuffer);
     FrameBuffer[length] = '\0';

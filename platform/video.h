@@ -89,6 +89,12 @@ void blankRectangle(int top, int left, int bottom, int right, int attribute);
 // dot colour whatever the attribute.
 // Cells past the end of the screen are not written.
 void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count);
+// A run of characters along a row from (row, column), one cell each, in one
+// attribute: what setting the cursor to each cell in turn and writing the
+// character there once would do, cells off the screen left out, with the
+// video memory's place worked out once for the run. The cursor is left at the
+// run's last cell, where the cell by cell writing would leave it.
+void writeCharacters(int row, int column, const std::uint8_t* characters, int count, std::uint8_t attribute);
 void selectPalette(int palette);       // 0Bh, BH = 1
 void setBackgroundColour(int colour);  // 0Bh, BH = 0
 // The console's teletype output: each byte at the cursor, which moves on; CR,

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstddef>
 
 #include "platform/font.h"
 #include "platform/video_state.h"
@@ -24,39 +25,110 @@ void putByte(std::uint8_t& target, std::uint8_t dots, bool xorDots) {
     target = xorDots ? static_cast<std::uint8_t>(target ^ dots) : dots;
 }
 
-// One character cell of a graphics mode, drawn from the font. Characters are
-// written one at a time by the course, so the mode's layout is worked out once
-// a cell, not once a dot row.
-void drawCell(const VideoState& v, int row, int column, std::uint8_t character, std::uint8_t attribute) {
+// Where a run of cells on one row goes in the memory of the mode, and how
+// many dot lines of the row are on the screen, worked out once for the run.
+struct CellRow {
+    VideoKind kind;
+    std::uint8_t* even;  // the row's first dot line of the cell at column 0 (CGA: bank 0's)
+    std::uint8_t* odd;   // CGA: the same cells' odd dot lines, in bank 1
+    int lines;
+};
+
+CellRow cellRow(const VideoState& v, int row) {
+    const int top = row * kCellDots;
+    CellRow place{v.kind, nullptr, nullptr, v.dotRows - top < kCellDots ? v.dotRows - top : kCellDots};
+    if (v.kind == VideoKind::Ega) {
+        place.even = theEgaMemory + static_cast<std::size_t>(top) * kBytesPerDotRow;
+    } else {
+        place.even = theCgaMemory + cgaRowOffset(top, 0);
+        place.odd = theCgaMemory + cgaRowOffset(top + 1, 0);
+    }
+    return place;
+}
+
+// One character cell of a graphics mode, drawn from the font: a cell's dot
+// lines alternate between the two CGA banks, 80 bytes on in each from one
+// pair of lines to the next. Whole cells written over (not XORed), nearly
+// every cell the course draws, take the unrolled way.
+template <VideoKind kind>
+inline void drawCellOf(const CellRow& place, int column, std::uint8_t character, std::uint8_t attribute) {
     const std::uint8_t* glyph = glyphBits(character);
     const bool xorDots = (attribute & kXorBit) != 0;
-    const int top = row * kCellDots;
-    const int lines = v.dotRows - top < kCellDots ? v.dotRows - top : kCellDots;
-    switch (v.kind) {
-        case VideoKind::Cga4: {
-            std::uint8_t* memory = cgaMemory();
-            const std::uint16_t pattern = kColourPattern[attribute & 3];
-            for (int line = 0; line < lines; ++line) {
-                const unsigned wide = kSpreadDots[glyph[line]] & pattern;
-                std::uint8_t* at = memory + cgaRowOffset(top + line, column * 2);
-                putByte(at[0], static_cast<std::uint8_t>(wide >> 8), xorDots);
-                putByte(at[1], static_cast<std::uint8_t>(wide), xorDots);
+    const bool whole = place.lines == kCellDots && !xorDots;
+    if constexpr (kind == VideoKind::Cga4) {
+        const std::uint16_t pattern = kColourPattern[attribute & 3];
+        std::uint8_t* even = place.even + column * 2;
+        std::uint8_t* odd = place.odd + column * 2;
+        if (whole) {
+            for (int pair = 0; pair < kCellDots / 2; ++pair) {
+                const unsigned upper = kSpreadDots[glyph[2 * pair]] & pattern;
+                const unsigned lower = kSpreadDots[glyph[2 * pair + 1]] & pattern;
+                even[pair * kBytesPerDotRow] = static_cast<std::uint8_t>(upper >> 8);
+                even[pair * kBytesPerDotRow + 1] = static_cast<std::uint8_t>(upper);
+                odd[pair * kBytesPerDotRow] = static_cast<std::uint8_t>(lower >> 8);
+                odd[pair * kBytesPerDotRow + 1] = static_cast<std::uint8_t>(lower);
             }
-            break;
+            return;
         }
+        for (int line = 0; line < place.lines; ++line) {
+            const unsigned wide = kSpreadDots[glyph[line]] & pattern;
+            std::uint8_t* bank = line % 2 == 0 ? even : odd;
+            std::uint8_t* at = bank + line / 2 * kBytesPerDotRow;
+            putByte(at[0], static_cast<std::uint8_t>(wide >> 8), xorDots);
+            putByte(at[1], static_cast<std::uint8_t>(wide), xorDots);
+        }
+    } else if constexpr (kind == VideoKind::Cga2) {
         // The two-colour modes have no colour to give a dot: the BIOS sets
         // the font's dots whatever the attribute, and bit 7 still XORs.
-        case VideoKind::Cga2: {
-            std::uint8_t* memory = cgaMemory();
-            for (int line = 0; line < lines; ++line)
-                putByte(memory[cgaRowOffset(top + line, column)], glyph[line], xorDots);
-            break;
+        std::uint8_t* even = place.even + column;
+        std::uint8_t* odd = place.odd + column;
+        if (whole) {
+            for (int pair = 0; pair < kCellDots / 2; ++pair) {
+                even[pair * kBytesPerDotRow] = glyph[2 * pair];
+                odd[pair * kBytesPerDotRow] = glyph[2 * pair + 1];
+            }
+            return;
         }
-        default: {
-            std::uint8_t* at = egaMemory() + static_cast<std::size_t>(top) * kBytesPerDotRow + column;
-            for (int line = 0; line < lines; ++line, at += kBytesPerDotRow) putByte(*at, glyph[line], xorDots);
-            break;
+        for (int line = 0; line < place.lines; ++line) {
+            std::uint8_t* bank = line % 2 == 0 ? even : odd;
+            putByte(bank[line / 2 * kBytesPerDotRow], glyph[line], xorDots);
         }
+    } else {
+        std::uint8_t* at = place.even + column;
+        for (int line = 0; line < place.lines; ++line, at += kBytesPerDotRow) putByte(*at, glyph[line], xorDots);
+    }
+}
+
+void drawCell(const CellRow& place, int column, std::uint8_t character, std::uint8_t attribute) {
+    switch (place.kind) {
+        case VideoKind::Cga4: drawCellOf<VideoKind::Cga4>(place, column, character, attribute); break;
+        case VideoKind::Cga2: drawCellOf<VideoKind::Cga2>(place, column, character, attribute); break;
+        default: drawCellOf<VideoKind::Ega>(place, column, character, attribute); break;
+    }
+}
+
+// `count` cells of row `row` from `column` on, all on the screen.
+void drawRun(const VideoState& v, int row, int column, const std::uint8_t* characters, int count,
+             std::uint8_t attribute) {
+    if (v.kind == VideoKind::Text) {
+        std::uint8_t* at = theCgaMemory + textCellOffset(row, column, v.columns);
+        for (int i = 0; i < count; ++i, at += kBytesPerCell) {
+            at[0] = characters[i];
+            at[1] = attribute;
+        }
+        return;
+    }
+    const CellRow place = cellRow(v, row);
+    switch (place.kind) {
+        case VideoKind::Cga4:
+            for (int i = 0; i < count; ++i) drawCellOf<VideoKind::Cga4>(place, column + i, characters[i], attribute);
+            break;
+        case VideoKind::Cga2:
+            for (int i = 0; i < count; ++i) drawCellOf<VideoKind::Cga2>(place, column + i, characters[i], attribute);
+            break;
+        default:
+            for (int i = 0; i < count; ++i) drawCellOf<VideoKind::Ega>(place, column + i, characters[i], attribute);
+            break;
     }
 }
 
@@ -69,7 +141,7 @@ void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count) {
     const int first = v.cursorRow * v.columns + v.cursorColumn;
     const int end = count < cells - first ? first + count : cells;  // the count stops at the screen's end
     if (v.kind == VideoKind::Text) {
-        std::uint8_t* at = cgaMemory() + static_cast<std::size_t>(first) * kBytesPerCell;
+        std::uint8_t* at = theCgaMemory + static_cast<std::size_t>(first) * kBytesPerCell;
         for (int cell = first; cell < end; ++cell, at += kBytesPerCell) {
             at[0] = character;
             at[1] = attribute;
@@ -77,10 +149,28 @@ void writeCharacter(std::uint8_t character, std::uint8_t attribute, int count) {
         return;
     }
     int row = v.cursorRow, column = v.cursorColumn;
+    CellRow place = cellRow(v, row);
     for (int cell = first; cell < end; ++cell) {
-        drawCell(v, row, column, character, attribute);
-        if (++column == v.columns) column = 0, ++row;
+        drawCell(place, column, character, attribute);
+        if (++column == v.columns) column = 0, place = cellRow(v, ++row);
     }
+}
+
+void writeCharacters(int row, int column, const std::uint8_t* characters, int count, std::uint8_t attribute) {
+    if (count < 1) return;
+    row &= 0xFF;
+    column &= 0xFF;
+    const VideoState& v = theVideoState;
+    if (row < kTextRows) {
+        // The cursor's column is a byte: a run past column 255 goes on from 0.
+        for (int i = 0, at = column; i < count; at = 0) {
+            const int stretch = count - i < 256 - at ? count - i : 256 - at;
+            const int shown = v.columns - at < stretch ? v.columns - at : stretch;
+            if (shown > 0) drawRun(v, row, at, characters + i, shown, attribute);
+            i += stretch;
+        }
+    }
+    setCursorPosition(row, column + count - 1);
 }
 
 }  // namespace pc

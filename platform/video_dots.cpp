@@ -10,14 +10,14 @@ struct DotPlace {
     int mask;
 };
 
-bool placeDot(int y, int x, DotPlace& place) {
+inline bool placeDot(int y, int x, DotPlace& place) {
     const VideoState& v = theVideoState;
     if (v.kind == VideoKind::Text || y < 0 || x < 0 || y >= v.dotRows || x >= v.dotColumns) return false;
     switch (v.kind) {
-        case VideoKind::Cga4: place = {cgaMemory() + cgaRowOffset(y, x >> 2), (3 - (x & 3)) * 2, 0x03}; return true;
-        case VideoKind::Cga2: place = {cgaMemory() + cgaRowOffset(y, x >> 3), 7 - (x & 7), 0x01}; return true;
+        case VideoKind::Cga4: place = {theCgaMemory + cgaRowOffset(y, x >> 2), (3 - (x & 3)) * 2, 0x03}; return true;
+        case VideoKind::Cga2: place = {theCgaMemory + cgaRowOffset(y, x >> 3), 7 - (x & 7), 0x01}; return true;
         default:
-            place = {egaMemory() + static_cast<std::size_t>(y) * kBytesPerDotRow + (x >> 3), 7 - (x & 7), 0x01};
+            place = {theEgaMemory + static_cast<std::size_t>(y) * kBytesPerDotRow + (x >> 3), 7 - (x & 7), 0x01};
             return true;
     }
 }

@@ -1,10 +1,11 @@
 #include "platform/video_state.h"
 
 namespace pc {
-namespace {
 
 std::uint8_t theCgaMemory[kCgaMemoryBytes];
 std::uint8_t theEgaMemory[kEgaMemoryBytes];
+
+namespace {
 
 // At power-on the text screen is blanks in the normal attribute, so whatever
 // is written before the first clear can be read.

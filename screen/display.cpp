@@ -55,6 +55,15 @@ int loadItem(const char* item, int count) {
     return 1;
 }
 
+// The length of the stretch of ordinary characters from `c`: up to the end,
+// a line end or a highlight mark.
+std::size_t ordinaryStretch(const char* c) {
+    const char mark = settings.highlightMark;
+    const char* end = c;
+    while (*end != '\0' && *end != '\r' && *end != '\n' && *end != mark) ++end;
+    return static_cast<std::size_t>(end - c);
+}
+
 void layOutAlongTheRow(int row, int column, std::uint8_t normal, std::uint8_t highlight, int count) {
     int lineRow = row;
     int offset = 0;
@@ -79,7 +88,14 @@ void layOutAlongTheRow(int row, int column, std::uint8_t normal, std::uint8_t hi
                     ++offset;
                 }
             }
+        } else if (count == 1) {
+            // Characters written once a cell go as one run of cells.
+            const int length = static_cast<int>(ordinaryStretch(c));
+            writeRun(lineRow, column + offset, reinterpret_cast<const std::uint8_t*>(c), length, current);
+            offset += length;
+            c += length - 1;
         } else {
+            // Each written `count` times, overlapping the next.
             setCursor(lineRow, column + offset);
             ++offset;
             writeCells(static_cast<std::uint8_t>(*c), current, count);

@@ -11,6 +11,10 @@ void writeCells(std::uint8_t character, std::uint8_t attribute, int count) {
     if (count >= 1) pc::writeCharacter(character, attribute, count & 0xFFFF);
 }
 
+void writeRun(int row, int column, const std::uint8_t* characters, int count, std::uint8_t attribute) {
+    pc::writeCharacters(row, column, characters, count, attribute);
+}
+
 void clearRectangle(int top, int left, int bottom, int right, std::uint8_t attribute) {
     pc::blankRectangle(top, left, bottom, right, attribute);
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "platform/video.h"
 #include "runtime/commands.h"
 #include "screen/display.h"
+#include "screen/text_screen.h"
 #include "support/test_support.h"
 
 using namespace kv;
@@ -147,3 +152,41 @@ TEST_F(Display, TextOffTheScreenIsNotWritten) {
 }
 
 }  // namespace
+
+// A frame's line is written as one run of cells: in every mode, at the edges
+// of the screen and past them (the cursor's row and column are bytes, so a
+// column past 255 goes on from 0), the memory and the cursor must end as the
+// same characters written one cell at a time would leave them.
+TEST(DisplayRuns, ARunOfCellsIsWhatCellByCellWritingWouldDo) {
+    struct Place {
+        int row, column;
+    };
+    const Place places[] = {{0, 0}, {3, 70}, {24, 75}, {24, 39}, {12, 250}, {12, -3}, {25, 0}, {-1, 4}, {300, 2}};
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ\x01\xdb";
+    for (int mode : {3, 1, 4, 5, 6, 16}) {
+        for (const Place& at : places) {
+            for (int attribute : {0x1E, 0x83}) {
+                SCOPED_TRACE("mode " + std::to_string(mode) + " at " + std::to_string(at.row) + "," +
+                             std::to_string(at.column) + " attribute " + std::to_string(attribute));
+                kvtest::freshRunTime();
+                pc::setVideoMode(mode);
+                const auto* characters = reinterpret_cast<const std::uint8_t*>(text.data());
+                const int count = static_cast<int>(text.size());
+                writeRun(at.row, at.column, characters, count, static_cast<std::uint8_t>(attribute));
+                const std::vector<std::uint8_t> cga(pc::cgaMemory(), pc::cgaMemory() + pc::kCgaMemoryBytes);
+                const std::vector<std::uint8_t> ega(pc::egaMemory(), pc::egaMemory() + pc::kEgaMemoryBytes);
+                const pc::VideoState run = pc::videoState();
+
+                pc::setVideoMode(mode);
+                for (int i = 0; i < count; ++i) {
+                    setCursor(at.row, at.column + i);
+                    writeCells(characters[i], static_cast<std::uint8_t>(attribute), 1);
+                }
+                EXPECT_EQ(cga, std::vector<std::uint8_t>(pc::cgaMemory(), pc::cgaMemory() + pc::kCgaMemoryBytes));
+                EXPECT_EQ(ega, std::vector<std::uint8_t>(pc::egaMemory(), pc::egaMemory() + pc::kEgaMemoryBytes));
+                EXPECT_EQ(run.cursorRow, pc::videoState().cursorRow);
+                EXPECT_EQ(run.cursorColumn, pc::videoState().cursorColumn);
+            }
+        }
+    }
+}
