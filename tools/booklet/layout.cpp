@@ -82,6 +82,7 @@ void balance(Region& r, double most) {
     }
 }
 
+// Built by name: `Paginator p{.pages = pages, .error = error, .lastPage = ...}`.
 struct Paginator {
     std::vector<Page>& pages;
     std::string& error;
@@ -273,6 +274,13 @@ std::vector<Unit> unitsOf(const std::vector<Block>& blocks) {
     return units;
 }
 
+// The index of a unit's shared material, after the directions before it.
+std::size_t sharedOf(const std::vector<Block>& blocks, const Unit& u) {
+    std::size_t i = u.from;
+    while (i < u.to && blocks[i].kind == Block::Kind::Directions) ++i;
+    return i;
+}
+
 // The pages that hold blocks of unit `tag`.
 std::vector<int> pagesOf(const std::vector<Page>& pages, int tag) {
     std::vector<int> numbers;
@@ -309,12 +317,7 @@ constexpr int kUnitAttempts = 3;
 
 std::vector<const Block*> sharedMaterial(const std::vector<Block>& blocks) {
     std::vector<const Block*> list;
-    for (const Unit& u : unitsOf(blocks))
-        for (std::size_t k = u.from; k <= u.to; ++k)
-            if (blocks[k].kind != Block::Kind::Directions) {
-                list.push_back(&blocks[k]);
-                break;
-            }
+    for (const Unit& u : unitsOf(blocks)) list.push_back(&blocks[sharedOf(blocks, u)]);
     return list;
 }
 
@@ -328,9 +331,15 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
     pages.clear();
     pages.push_back({});
     pages.back().number = firstPage;
-    Paginator p{pages, error, st::kBodyHeight, 0, {}, 0, 0, 1, false};
-    p.lastPage = spread.lastPage;
-    p.spread = spread.factor;
+    Paginator p{.pages = pages,
+                .error = error,
+                .limit = st::kBodyHeight,
+                .column = 0,
+                .rest = {},
+                .at = 0,
+                .lastPage = spread.lastPage,
+                .spread = spread.factor,
+                .together = false};
     p.rest.assign(blocks.size() + 1, 0);
     for (std::size_t i = blocks.size(); i-- > 0;)
         p.rest[i] = p.rest[i + 1] + (blocks[i].wide ? blocks[i].height() : blocks[i].height() / 2);
@@ -338,7 +347,9 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
     std::vector<Unit> units;
     const std::vector<Unit> all = unitsOf(blocks);
     for (std::size_t u = 0; u < all.size(); ++u)
-        if (u >= 32 || (spread.relaxed & (1u << u)) == 0) units.push_back(all[u]);
+        if (std::find(spread.relaxed.begin(), spread.relaxed.end(), static_cast<int>(u)) == spread.relaxed.end() ||
+            blocks[sharedOf(blocks, all[u])].kind == Block::Kind::Passage)
+            units.push_back(all[u]);
     for (std::size_t u = 0; u < units.size(); ++u)
         for (std::size_t i = units[u].from; i <= units[u].to; ++i) blocks[i].unit = static_cast<int>(u) + 1;
     auto place = [&](std::size_t i) {
@@ -377,9 +388,7 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
                 p.newPage();
             }
             if (!readTogether(spanned)) {
-                std::size_t shared = unit.from;
-                while (blocks[shared].kind == Block::Kind::Directions) ++shared;
-                error = unitName(blocks[shared]);
+                error = unitName(blocks[sharedOf(blocks, unit)]);
                 error +=
                     " cannot stand on one page or on two facing pages (an even page and the odd page after it);"
                     " from a fresh page they would print on pages " +

@@ -25,7 +25,7 @@ constexpr double kColumnWidth = (kContentWidth - kColumnGap) / 2;
 constexpr Font kBody{Face::Serif, 10};
 constexpr Font kBold{Face::SerifBold, 10};
 constexpr Font kMono{Face::Mono, 9};
-constexpr double kLine = 12.5;
+constexpr double kLine = 12;
 constexpr Font kSmall{Face::Serif, 8.5};
 constexpr Font kSmallItalic{Face::SerifItalic, 8.5};
 constexpr double kSmallLine = 11;
@@ -37,7 +37,7 @@ constexpr double kNumberIndent = 20;      // a question's text right of its numb
 constexpr double kChoiceIndent = 22;      // a choice's text right of "(A)"
 constexpr double kParagraphGap = 5;       // a blank source line between paragraphs
 constexpr double kPartGap = 5;            // between stem, figure and choices
-constexpr double kBlockGap = 12;          // below every block
+constexpr double kBlockGap = 10;          // below every block
 constexpr double kBlankWidth = 4;         // one leading blank of a verbatim line
 constexpr double kHang = 12;              // further rows of a long verbatim line
 constexpr double kLineNumberGutter = 26;  // left of a passage's lines

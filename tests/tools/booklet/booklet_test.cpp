@@ -555,6 +555,37 @@ TEST(BookletPages, WhatIsReadTogetherStandsOnOnePageOrOnFacingPages) {
     }
 }
 
+TEST(BookletPages, ASetMayBeLetAcrossATurnButAPassageNever) {
+    namespace st = booklet::style;
+    const double page = st::kBodyHeight;
+    // From an odd page, shared material and three questions of 300 each run
+    // on to the next page: across the turn.
+    auto unit = [&](Block::Kind kind) {
+        std::vector<Block> blocks = {sized(Block::Kind::Question, 1, page - 50)};
+        std::vector<Block> rest = setWithQuestions(2, 4, 300);
+        rest[0].kind = kind;
+        if (kind == Block::Kind::Passage) {
+            rest[0].splittable = true;
+            rest[0].keep = Block::Keep::SamePage;
+        }
+        for (Block& b : rest) blocks.push_back(b);
+        return blocks;
+    };
+    const booklet::Spread relaxFirst{0, 1, {0}};
+    for (Block::Kind kind : {Block::Kind::Set, Block::Kind::Passage}) {
+        std::vector<Page> pages;
+        std::string error;
+        ASSERT_TRUE(booklet::paginate(unit(kind), 11, pages, error, relaxFirst)) << error;
+        std::map<int, int> pageOf;
+        for (const Page& p : pages)
+            for (const Block* b : booklet::blocksOn(p)) pageOf[b->first] = p.number;
+        if (kind == Block::Kind::Set)
+            EXPECT_EQ(pageOf[2], 11) << "a relaxed set starts where the text has got to";
+        else
+            EXPECT_EQ(pageOf[2], 12) << "a passage moves on to the next even page all the same";
+    }
+}
+
 TEST(BookletPages, AUnitTallerThanTwoFacingPagesFailsAndSaysSo) {
     std::vector<Page> pages;
     std::string error;
@@ -606,25 +637,23 @@ std::map<std::string, std::set<int>> unitPages(const std::string& html, int sect
 TEST(Booklet, TheRealBookletKeepsSharedMaterialWithItsQuestionsAndFillsEveryPage) {
     const Made m = make(KV_CONTENT_DIR);
     ASSERT_TRUE(m.ok) << joined(m.errors);
+    for (const std::string& w : m.warnings) EXPECT_EQ(w.find("page rule"), std::string::npos) << w;
     for (const booklet::SectionPages& sp : m.book.sections) {
         SCOPED_TRACE("Section " + std::string(course::romanNumeral(sp.section)));
         for (const Page& p : sp.pages) EXPECT_FALSE(p.empty()) << "page " << p.number << " holds no questions";
-        const bool waived = m.sources.sections[static_cast<std::size_t>(sp.section - 1)].pageRuleWaived;
         for (const auto& [unit, pages] : unitPages(m.book.html, sp.section)) {
             const std::vector<int> list(pages.begin(), pages.end());
-            const bool warned = std::any_of(m.warnings.begin(), m.warnings.end(), [&](const std::string& w) {
-                return w.find("the " + unit.substr(0, unit.find(' ')) + " of questions " +
-                              unit.substr(unit.find(' ') + 1)) != std::string::npos;
-            });
-            if (waived && warned) continue;  // the one the section's waiver lets across a page turn, and says so
             EXPECT_TRUE(booklet::readTogether(list))
                 << unit << " on pages " << *pages.begin() << "-" << *pages.rbegin();
         }
     }
-    // The wood-frog passage and its questions face each other now.
-    const auto first = unitPages(m.book.html, 1);
-    ASSERT_EQ(first.count("passage 17-20"), 1u);
-    EXPECT_TRUE(booklet::readTogether({first.at("passage 17-20").begin(), first.at("passage 17-20").end()}));
+    // Both passages of each verbal section are read without a page turn.
+    for (int s : {1, 4}) {
+        int passages = 0;
+        for (const auto& [unit, pages] : unitPages(m.book.html, s))
+            if (unit.rfind("passage ", 0) == 0) ++passages;
+        EXPECT_EQ(passages, 2) << "Section " << s;
+    }
 }
 
 TEST(Booklet, AWaiverThatIsNotNeededIsAWarning) {
