@@ -61,23 +61,29 @@ Evenness evenness(const std::vector<Page>& pages, std::size_t allowed) {
 
 // Lays blocks out on the pages of `range`, spread over all of them: the
 // evenest spread that keeps them within the range, leaving the fewest pages
-// without questions; full pages where none does. False, with `error` set,
-// when a block or a unit cannot be placed at all.
+// without questions; full pages where none does. Shared material goes whole
+// on one page with its questions where the range still holds the section
+// that way. False, with `error` set, when a block or a unit cannot be placed
+// at all.
 bool spreadOut(const std::vector<Block>& blocks, PageRange range, const std::vector<int>& relaxed,
                std::vector<Page>& pages, std::string& error) {
     const std::size_t allowed = static_cast<std::size_t>(range.last - range.first + 1);
-    if (!paginate(blocks, range.first, pages, error, {0, 1, relaxed})) return false;
-    if (pages.size() > allowed) return true;
-    Evenness best = evenness(pages, allowed);
-    for (double factor = 1; factor <= kMostSpread; factor += kSpreadStep) {
-        std::vector<Page> tried;
-        std::string ignored;
-        if (!paginate(blocks, range.first, tried, ignored, {range.last, factor, relaxed}) || tried.size() > allowed)
-            continue;
-        const Evenness e = evenness(tried, allowed);
-        if (e < best) pages = std::move(tried), best = e;
+    for (const bool whole : {true, false}) {
+        if (!paginate(blocks, range.first, pages, error, {0, 1, relaxed, whole})) return false;
+        if (pages.size() > allowed) continue;
+        Evenness best = evenness(pages, allowed);
+        for (double factor = 1; factor <= kMostSpread; factor += kSpreadStep) {
+            std::vector<Page> tried;
+            std::string ignored;
+            if (!paginate(blocks, range.first, tried, ignored, {range.last, factor, relaxed, whole}) ||
+                tried.size() > allowed)
+                continue;
+            const Evenness e = evenness(tried, allowed);
+            if (e < best) pages = std::move(tried), best = e;
+        }
+        return true;
     }
-    return true;
+    return true;  // too long either way: `pages` shows how far it runs
 }
 
 // The units a waiver may let across a page turn: sets and displays, in book

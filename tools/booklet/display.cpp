@@ -119,7 +119,9 @@ struct Reader {
             }
         }
         if (startsWith(text, "note:")) {
-            parsed.notes.push_back(trim(text.substr(5)));
+            // A note belongs to the table or graph it is written in, and prints
+            // under it; one written apart from them prints under the display.
+            (open == kNone ? parsed.notes : parsed.items[open].notes).push_back(trim(text.substr(5)));
             return;
         }
         if (text.empty()) {
@@ -267,6 +269,12 @@ Rendered itemRows(const course::Text& text, double width, Warnings& warnings, st
     onlyWords = true;
     for (Item& item : parsed.items) {
         pieces.push_back(draw(item, width, text.where.file, warnings));
+        for (const std::string& note : item.notes) {
+            Piece& p = pieces.back();
+            const Rendered n = renderWords(typeset(note), p.width, st::kSmallItalic, st::kSmallLine, "note cap");
+            p.html = "<div>" + p.html + n.html + "</div>";
+            p.height += n.height;
+        }
         whole.push_back(item.kind == ItemKind::Words);  // after draw: a laid-out table is no longer words
         onlyWords = onlyWords && item.kind == ItemKind::Words;
     }

@@ -102,6 +102,21 @@ struct Paginator {
         return std::clamp(spread * rest[at] / left, st::kBodyHeight * kLeastShare, st::kBodyHeight);
     }
 
+    // Where the layout has got to, to try a unit again from elsewhere.
+    struct State {
+        std::vector<Page> pages;
+        int column = 0;
+        double limit = 0;
+        std::size_t at = 0;
+    };
+    State save() const { return {pages, column, limit, at}; }
+    void restore(const State& s) {
+        pages = s.pages;
+        column = s.column;
+        limit = s.limit;
+        at = s.at;
+    }
+
     Page& page() { return pages.back(); }
     Region* last() { return page().regions.empty() ? nullptr : &page().regions.back(); }
 
@@ -357,6 +372,19 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
         Block b = blocks[i];
         return b.wide ? p.placeWide(std::move(b), blocks, i) : p.placeColumn(std::move(b), blocks, i);
     };
+    // What is read together is set close, on full pages.
+    auto layUnit = [&](const Unit& unit) {
+        const std::size_t pagesBefore = pages.size();
+        const double limit = p.limit;
+        p.limit = st::kBodyHeight;
+        p.together = true;
+        bool ok = true;
+        for (std::size_t k = unit.from; k <= unit.to && ok; ++k) ok = place(k);
+        p.together = false;
+        p.at = unit.to + 1;
+        p.limit = pages.size() == pagesBefore ? limit : p.share();
+        return ok;
+    };
     std::size_t next = 0;
     for (std::size_t i = 0; i < blocks.size();) {
         if (next < units.size() && units[next].from == i) {
@@ -366,24 +394,25 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
             const int tag = static_cast<int>(next);
             std::vector<int> spanned;
             for (int attempt = 0; attempt < kUnitAttempts; ++attempt) {
-                const std::vector<Page> before = pages;
-                const int column = p.column;
-                bool ok = true;
-                // What is read together is set close, on full pages.
-                const double limit = p.limit;
-                p.limit = st::kBodyHeight;
-                p.together = true;
-                for (std::size_t k = unit.from; k <= unit.to && ok; ++k) ok = place(k);
-                p.together = false;
-                p.at = unit.to + 1;
-                p.limit = pages.size() == before.size() ? limit : p.share();
-                if (!ok) return false;
-                spanned = pagesOf(pages, tag);
-                if (readTogether(spanned)) break;
-                pages = before;
-                p.column = column;
-                p.limit = limit;
                 p.at = unit.from;
+                const Paginator::State before = p.save();
+                if (!layUnit(unit)) return false;
+                spanned = pagesOf(pages, tag);
+                if (readTogether(spanned) && spanned.size() == 2 && spread.wholeUnits) {
+                    // Read on facing pages, but the next page may hold it whole: then
+                    // it goes there, so that no question is a page away from its material.
+                    const Paginator::State facing = p.save();
+                    p.restore(before);
+                    p.balanceLast();
+                    p.newPage();
+                    if (!layUnit(unit)) return false;
+                    if (pagesOf(pages, tag).size() == 1)
+                        spanned = pagesOf(pages, tag);
+                    else
+                        p.restore(facing);
+                }
+                if (readTogether(spanned)) break;
+                p.restore(before);
                 p.balanceLast();
                 p.newPage();
             }

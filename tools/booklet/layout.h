@@ -49,6 +49,9 @@ struct Spread {
     // 0) that may be read across a page turn. A passage is never among them:
     // the booklet refuses to let one be read across a turn.
     std::vector<int> relaxed;
+    // A unit that would be read on two facing pages goes whole on the next
+    // page when that page holds it.
+    bool wholeUnits = false;
 };
 
 // The shared material of a section's blocks (passages, sets, displays), in
