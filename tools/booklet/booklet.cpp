@@ -36,7 +36,8 @@ std::string describeShared(const Block& b) {
 
 // How evenly a layout spreads a section over its `allowed` pages: first the
 // pages left without questions, then the difference between the fullest and
-// the emptiest page.
+// the emptiest page. The last page may end short, as a section ends where it
+// ends; a thin page between full ones looks like a mistake.
 struct Evenness {
     int empty = 0;
     double range = 0;
@@ -46,10 +47,11 @@ struct Evenness {
 Evenness evenness(const std::vector<Page>& pages, std::size_t allowed) {
     Evenness e;
     double most = 0, least = style::kBodyHeight;
-    for (const Page& p : pages) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const Page& p = pages[i];
         e.empty += p.empty() ? 1 : 0;
         most = std::max(most, p.used());
-        least = std::min(least, p.used());
+        if (i + 1 < pages.size() || pages.size() == 1) least = std::min(least, p.used());
     }
     if (pages.size() < allowed) {
         e.empty += static_cast<int>(allowed - pages.size());

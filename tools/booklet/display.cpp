@@ -17,6 +17,9 @@ using namespace displays;
 
 constexpr double kItemGap = 24;  // between items side by side
 constexpr double kRowGap = 10;   // between rows of items
+// A table's title wraps at this width where the table is narrower, so that a
+// long title does not make the table too wide to stand beside a graph.
+constexpr double kTitleMeasure = 240;
 
 std::string trim(const std::string& s) {
     std::size_t a = 0, b = s.size();
@@ -155,7 +158,8 @@ Piece table(const Item& item, double maxWidth) {
             widths[c] = std::max(widths[c], textWidth(item.rows[i][c], i == 0 ? kCellBold : kCell) + 2 * kCellPadding);
     double total = 0;
     for (double w : widths) total += w;
-    const double titleWidth = std::min(maxWidth, std::max(total, textWidth(item.title, kTitle)));
+    const double titleWidth =
+        std::min(maxWidth, std::max(total, std::min(kTitleMeasure, textWidth(item.title, kTitle))));
     Svg svg;
     const double left = (titleWidth - total) / 2 > 0 ? (titleWidth - total) / 2 : 0;
     const double top = title(svg, item.title, left + total / 2, 0, titleWidth);
