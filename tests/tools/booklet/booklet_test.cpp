@@ -359,6 +359,32 @@ TEST(Booklet, FiguresAndDisplaysAreDrawnAsSvgAndProseFiguresPrintAsWords) {
     EXPECT_FALSE(displayPage.empty());
 }
 
+TEST(Booklet, ADisplaysNotePrintsUnderTheGraphItIsWrittenIn) {
+    // The fixture's note is written inside its bar graph; one written after a
+    // blank line belongs to the whole display and prints under all of it.
+    std::string s = quantitativeFixture();
+    const std::string inGraph = "    | note: Amounts are rounded.\n";
+    ASSERT_NE(s.find(inGraph), std::string::npos);
+    s.insert(s.find(inGraph) + inGraph.size(), "    |\n    | note: Every figure is an estimate.\n");
+    const Made m = make(kvtest::contentDirectory({"", "", s}));
+    ASSERT_TRUE(m.ok) << joined(m.errors);
+    const std::string& h = m.book.html;
+    const std::size_t graph = h.find(">Research Spending<");
+    const std::size_t note = h.find("Amounts are rounded.");
+    const std::size_t display = h.find("Every figure is an estimate.");
+    ASSERT_NE(graph, std::string::npos);
+    ASSERT_NE(note, std::string::npos);
+    ASSERT_NE(display, std::string::npos);
+    EXPECT_LT(graph, note);
+    // No other table or graph starts between the graph and its note, and the
+    // note is centred under it; the display's own note comes after every item.
+    EXPECT_EQ(h.substr(graph, note - graph).find("class=\"item\""), std::string::npos);
+    EXPECT_NE(h.rfind("<div class=\"note cap\">", note), std::string::npos);
+    EXPECT_GT(h.rfind("<div class=\"note cap\">", note), graph);
+    EXPECT_GT(display, h.rfind("class=\"item\"", display));
+    EXPECT_EQ(h.substr(h.rfind("<div class=", display), 18), "<div class=\"note\">");
+}
+
 TEST(Booklet, AFaultyFigureStatementIsAWarningWithItsLine) {
     struct Case {
         const char* statement;
