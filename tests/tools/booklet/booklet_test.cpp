@@ -581,6 +581,25 @@ TEST(BookletPages, WhatIsReadTogetherStandsOnOnePageOrOnFacingPages) {
     }
 }
 
+TEST(BookletPages, SharedMaterialGoesWholeOnTheNextPageWhenThatPageHoldsIt) {
+    const double page = booklet::style::kBodyHeight;
+    // Question 1 fills the left column of page 10; the set and questions 2-4
+    // (250 each) fill the right column and run on to the facing page 11.
+    std::vector<Block> blocks = {sized(Block::Kind::Question, 1, page - 50)};
+    for (Block& b : setWithQuestions(2, 4, 250)) blocks.push_back(b);
+    for (const bool whole : {false, true}) {
+        std::vector<Page> pages;
+        std::string error;
+        ASSERT_TRUE(booklet::paginate(blocks, 10, pages, error, {0, 1, {}, whole})) << error;
+        std::map<int, int> pageOf;  // the set: -2
+        for (const Page& p : pages)
+            for (const Block* b : booklet::blocksOn(p))
+                pageOf[b->kind == Block::Kind::Set ? -b->first : b->first] = p.number;
+        EXPECT_EQ(pageOf[-2], whole ? 11 : 10) << "whole " << whole;
+        EXPECT_EQ(pageOf[4], 11) << "whole " << whole;
+    }
+}
+
 TEST(BookletPages, ASetMayBeLetAcrossATurnButAPassageNever) {
     namespace st = booklet::style;
     const double page = st::kBodyHeight;
