@@ -23,7 +23,7 @@ int linesOver(const std::vector<Page>& pages, std::size_t allowed) {
 // the even share up, in steps.
 constexpr double kMostSpread = 2.0;
 constexpr double kSpreadStep = 0.02;
-// Units tried one by one when a section's page rule is waived.
+// Sets and displays tried, in every combination, when a section's page rule is waived.
 constexpr std::size_t kMostRelaxed = 6;
 
 std::string describeShared(const Block& b) {
@@ -36,7 +36,8 @@ std::string describeShared(const Block& b) {
 
 // How evenly a layout spreads a section over its `allowed` pages: first the
 // pages left without questions, then the difference between the fullest and
-// the emptiest page.
+// the emptiest page. The last page may end short, as a section ends where it
+// ends; a thin page between full ones looks like a mistake.
 struct Evenness {
     int empty = 0;
     double range = 0;
@@ -46,10 +47,11 @@ struct Evenness {
 Evenness evenness(const std::vector<Page>& pages, std::size_t allowed) {
     Evenness e;
     double most = 0, least = style::kBodyHeight;
-    for (const Page& p : pages) {
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const Page& p = pages[i];
         e.empty += p.empty() ? 1 : 0;
         most = std::max(most, p.used());
-        least = std::min(least, p.used());
+        if (i + 1 < pages.size() || pages.size() == 1) least = std::min(least, p.used());
     }
     if (pages.size() < allowed) {
         e.empty += static_cast<int>(allowed - pages.size());
@@ -61,23 +63,78 @@ Evenness evenness(const std::vector<Page>& pages, std::size_t allowed) {
 
 // Lays blocks out on the pages of `range`, spread over all of them: the
 // evenest spread that keeps them within the range, leaving the fewest pages
-// without questions; full pages where none does. False, with `error` set,
-// when a block or a unit cannot be placed at all.
-bool spreadOut(const std::vector<Block>& blocks, PageRange range, unsigned relaxed, std::vector<Page>& pages,
-               std::string& error) {
+// without questions; full pages where none does. Shared material goes whole
+// on one page with its questions where the range still holds the section
+// that way. False, with `error` set, when a block or a unit cannot be placed
+// at all.
+bool spreadOut(const std::vector<Block>& blocks, PageRange range, const std::vector<int>& relaxed,
+               std::vector<Page>& pages, std::string& error) {
     const std::size_t allowed = static_cast<std::size_t>(range.last - range.first + 1);
-    if (!paginate(blocks, range.first, pages, error, {0, 1, relaxed})) return false;
-    if (pages.size() > allowed) return true;
-    Evenness best = evenness(pages, allowed);
-    for (double factor = 1; factor <= kMostSpread; factor += kSpreadStep) {
-        std::vector<Page> tried;
-        std::string ignored;
-        if (!paginate(blocks, range.first, tried, ignored, {range.last, factor, relaxed}) || tried.size() > allowed)
-            continue;
-        const Evenness e = evenness(tried, allowed);
-        if (e < best) pages = std::move(tried), best = e;
+    for (const bool whole : {true, false}) {
+        if (!paginate(blocks, range.first, pages, error, {0, 1, relaxed, whole})) return false;
+        if (pages.size() > allowed) continue;
+        Evenness best = evenness(pages, allowed);
+        for (double factor = 1; factor <= kMostSpread; factor += kSpreadStep) {
+            std::vector<Page> tried;
+            std::string ignored;
+            if (!paginate(blocks, range.first, tried, ignored, {range.last, factor, relaxed, whole}) ||
+                tried.size() > allowed)
+                continue;
+            const Evenness e = evenness(tried, allowed);
+            if (e < best) pages = std::move(tried), best = e;
+        }
+        return true;
     }
-    return true;
+    return true;  // too long either way: `pages` shows how far it runs
+}
+
+// The units a waiver may let across a page turn: sets and displays, in book
+// order, as their numbers among all the shared material. A passage is never
+// read across a turn, waiver or not.
+std::vector<int> relaxable(const std::vector<Block>& blocks) {
+    std::vector<int> list;
+    const std::vector<const Block*> shared = sharedMaterial(blocks);
+    for (std::size_t u = 0; u < shared.size(); ++u)
+        if (shared[u]->kind != Block::Kind::Passage) list.push_back(static_cast<int>(u));
+    return list;
+}
+
+// Under a waiver: as few sets and displays as will do are let across a page
+// turn, the later ones first; the first layout that fits replaces `pages`.
+// Only the first kMostRelaxed of them are tried (the message says so).
+bool relaxUnderWaiver(const std::vector<Block>& blocks, PageRange range, std::vector<Page>& pages,
+                      const std::string& where, const std::string& name, std::string& fault, Warnings& warnings) {
+    const std::size_t allowed = static_cast<std::size_t>(range.last - range.first + 1);
+    const std::vector<const Block*> shared = sharedMaterial(blocks);
+    std::vector<int> candidates = relaxable(blocks);
+    const bool cut = candidates.size() > kMostRelaxed;
+    if (cut) candidates.resize(kMostRelaxed);
+    const unsigned count = static_cast<unsigned>(candidates.size());
+    std::vector<unsigned> masks;
+    for (unsigned m = 1; m < (1u << count); ++m) masks.push_back(m);
+    std::stable_sort(masks.begin(), masks.end(), [](unsigned a, unsigned b) {
+        return std::popcount(a) != std::popcount(b) ? std::popcount(a) < std::popcount(b) : a > b;
+    });
+    for (unsigned m : masks) {
+        std::vector<int> relaxed;
+        std::string which;
+        for (unsigned k = 0; k < count; ++k)
+            if (m & (1u << k)) {
+                relaxed.push_back(candidates[k]);
+                which += std::string(which.empty() ? "" : "; ") +
+                         describeShared(*shared[static_cast<std::size_t>(candidates[k])]);
+            }
+        std::vector<Page> tried;
+        std::string error;
+        if (!spreadOut(blocks, range, relaxed, tried, error) || tried.size() > allowed) continue;
+        pages = std::move(tried);
+        warnings.push_back(where + ": warning: 'page rule: waived': " + name + " prints " + which +
+                           " across a page turn, because with the rule " + fault);
+        return true;
+    }
+    fault += std::string("; the waiver lets sets and displays across a page turn, never a passage") +
+             (cut ? ", and only the first " + std::to_string(kMostRelaxed) + " sets and displays were tried" : "");
+    return false;
 }
 
 std::string overflow(const std::string& name, PageRange range, const std::vector<Page>& pages) {
@@ -112,7 +169,7 @@ bool laySection(const course::Section& section, SectionPages& out, std::vector<s
     }
     if (!styled) return false;
     std::string error;
-    bool fits = spreadOut(blocks, range, 0, out.pages, error);
+    bool fits = spreadOut(blocks, range, {}, out.pages, error);
     std::string fault = !fits                        ? name + ": " + error
                         : out.pages.size() > allowed ? overflow(name, range, out.pages)
                                                      : "";
@@ -120,27 +177,8 @@ bool laySection(const course::Section& section, SectionPages& out, std::vector<s
         const std::string where = course::describe(section.pageRuleWhere);
         if (fault.empty()) {
             warnings.push_back(where + ": warning: " + name + " meets the page rule; remove 'page rule: waived'");
-        } else {
-            // As few units as will do are let across a page turn, the later ones first.
-            const std::vector<const Block*> shared = sharedMaterial(blocks);
-            const unsigned count = static_cast<unsigned>(std::min<std::size_t>(shared.size(), kMostRelaxed));
-            std::vector<unsigned> masks;
-            for (unsigned m = 1; m < (1u << count); ++m) masks.push_back(m);
-            std::stable_sort(masks.begin(), masks.end(), [](unsigned a, unsigned b) {
-                return std::popcount(a) != std::popcount(b) ? std::popcount(a) < std::popcount(b) : a > b;
-            });
-            for (unsigned m : masks) {
-                std::vector<Page> tried;
-                if (!spreadOut(blocks, range, m, tried, error) || tried.size() > allowed) continue;
-                out.pages = std::move(tried);
-                std::string which;
-                for (unsigned u = 0; u < count; ++u)
-                    if (m & (1u << u)) which += std::string(which.empty() ? "" : "; ") + describeShared(*shared[u]);
-                warnings.push_back(where + ": warning: 'page rule: waived': " + name + " prints " + which +
-                                   " across a page turn, because with the rule " + fault);
-                fault.clear();
-                break;
-            }
+        } else if (relaxUnderWaiver(blocks, range, out.pages, where, name, fault, warnings)) {
+            fault.clear();
         }
     }
     out.contentPages = static_cast<int>(out.pages.size());

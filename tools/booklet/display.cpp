@@ -17,6 +17,9 @@ using namespace displays;
 
 constexpr double kItemGap = 24;  // between items side by side
 constexpr double kRowGap = 10;   // between rows of items
+// A table's title wraps at this width where the table is narrower, so that a
+// long title does not make the table too wide to stand beside a graph.
+constexpr double kTitleMeasure = 240;
 
 std::string trim(const std::string& s) {
     std::size_t a = 0, b = s.size();
@@ -119,7 +122,9 @@ struct Reader {
             }
         }
         if (startsWith(text, "note:")) {
-            parsed.notes.push_back(trim(text.substr(5)));
+            // A note belongs to the table or graph it is written in, and prints
+            // under it; one written apart from them prints under the display.
+            (open == kNone ? parsed.notes : parsed.items[open].notes).push_back(trim(text.substr(5)));
             return;
         }
         if (text.empty()) {
@@ -153,7 +158,8 @@ Piece table(const Item& item, double maxWidth) {
             widths[c] = std::max(widths[c], textWidth(item.rows[i][c], i == 0 ? kCellBold : kCell) + 2 * kCellPadding);
     double total = 0;
     for (double w : widths) total += w;
-    const double titleWidth = std::min(maxWidth, std::max(total, textWidth(item.title, kTitle)));
+    const double titleWidth =
+        std::min(maxWidth, std::max(total, std::min(kTitleMeasure, textWidth(item.title, kTitle))));
     Svg svg;
     const double left = (titleWidth - total) / 2 > 0 ? (titleWidth - total) / 2 : 0;
     const double top = title(svg, item.title, left + total / 2, 0, titleWidth);
@@ -267,6 +273,12 @@ Rendered itemRows(const course::Text& text, double width, Warnings& warnings, st
     onlyWords = true;
     for (Item& item : parsed.items) {
         pieces.push_back(draw(item, width, text.where.file, warnings));
+        for (const std::string& note : item.notes) {
+            Piece& p = pieces.back();
+            const Rendered n = renderWords(typeset(note), p.width, st::kSmallItalic, st::kSmallLine, "note cap");
+            p.html = "<div>" + p.html + n.html + "</div>";
+            p.height += n.height;
+        }
         whole.push_back(item.kind == ItemKind::Words);  // after draw: a laid-out table is no longer words
         onlyWords = onlyWords && item.kind == ItemKind::Words;
     }

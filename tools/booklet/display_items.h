@@ -32,6 +32,7 @@ struct Item {
     std::vector<std::string> series;
     std::vector<std::string> wordLines;  // a Words item: its lines as written
     bool verbatim = false;
+    std::vector<std::string> notes;  // 'note:' lines written inside it: printed under it
 };
 
 // A drawn item and its printed size.

@@ -245,9 +245,10 @@ struct Drawer {
         const Point back{tip.x - direction.x * kArrow, tip.y - direction.y * kArrow};
         const Point normal{-direction.y * kArrow * 0.45, direction.x * kArrow * 0.45};
         const Point a{back.x + normal.x, back.y + normal.y}, b{back.x - normal.x, back.y - normal.y};
-        svg.path("M" + number(tip.x) + "," + number(tip.y) + " L" + number(a.x) + "," + number(a.y) + " L" +
-                     number(b.x) + "," + number(b.y) + " Z",
-                 a, b, "#000");
+        std::string d = "M";  // begun as a string: GCC 12 misreads "literal" + a temporary as an overlapping copy
+        d += number(tip.x) + "," + number(tip.y) + " L" + number(a.x) + "," + number(a.y) + " L" + number(b.x) + "," +
+             number(b.y) + " Z";
+        svg.path(d, a, b, "#000");
     }
 
     static double tickStep(double low, double high) {
@@ -293,9 +294,10 @@ struct Drawer {
             const double r = between > 0 ? std::clamp(kShortestArc / between, kAngleArc, kWidestArc) : kAngleArc;
             const Point a{q.x + u.x * r, q.y + u.y * r}, b{q.x + v.x * r, q.y + v.y * r};
             const bool clockwise = u.x * v.y - u.y * v.x > 0;
-            svg.path("M" + number(a.x) + "," + number(a.y) + " A" + number(r) + "," + number(r) + " 0 0 " +
-                         (clockwise ? "1 " : "0 ") + number(b.x) + "," + number(b.y),
-                     a, b);
+            std::string d = "M";  // see arrow()
+            d += number(a.x) + "," + number(a.y) + " A" + number(r) + "," + number(r) + " 0 0 " +
+                 (clockwise ? "1 " : "0 ") + number(b.x) + "," + number(b.y);
+            svg.path(d, a, b);
         }
         if (s.kind == "axes") {
             const double x0 = std::clamp(0.0, s.low, s.high), y0 = std::clamp(0.0, s.low2, s.high2);

@@ -160,35 +160,43 @@ std::string keyPage(const course::Course& course, bool draft) {
 
 }  // namespace
 
+// Font size and line height of one kind of front-matter type.
+std::string type(st::Type t) { return "font-size:" + pt(t.size) + ";line-height:" + pt(t.line); }
+
 std::string styleSheet() {
     const double columnTwo = st::kColumnWidth + st::kColumnGap;
+    const std::string hairline = pt(st::kHairline), rule = pt(st::kRuleWeight), box = pt(st::kBoxRule);
     std::string c;
     c += "@page{size:8.5in 11in;margin:0}\n";
     c += "*{box-sizing:border-box}\n";
     c += "html{background:#777}\n";
-    c += "body{margin:0;padding:12pt 0;color:#000;font-family:" + std::string(kSerif) +
+    c += "body{margin:0;padding:" + pt(st::kScreenPageGap) + " 0;color:#000;font-family:" + std::string(kSerif) +
          ";font-size:" + pt(st::kBody.size) + ";line-height:" + pt(st::kLine) +
          ";-webkit-print-color-adjust:exact;print-color-adjust:exact;hyphens:manual;font-kerning:normal}\n";
-    c += ".page{position:relative;width:" + pt(st::kPageWidth) + ";height:" + pt(st::kPageHeight) +
-         ";margin:0 auto 12pt;background:#fff;overflow:hidden;box-shadow:0 0 6pt rgba(0,0,0,.5);"
+    // No overflow:hidden on a page: a block that runs past its page shows, and
+    // the booklet's own check (tests/booklet) fails on it.
+    c += ".page{position:relative;width:" + pt(st::kPageWidth) + ";height:" + pt(st::kPageHeight) + ";margin:0 auto " +
+         pt(st::kScreenPageGap) + ";background:#fff;box-shadow:0 0 " + pt(st::kPageShadow) +
+         " rgba(0,0,0,.5);"
          "page-break-after:always;break-after:page;page-break-inside:avoid;break-inside:avoid}\n";
     c += ".page:last-child{page-break-after:auto;break-after:auto}\n";
     c += "@media print{html,body{background:none;padding:0}.page{margin:0;box-shadow:none}}\n";
     c += ".head,.foot{position:absolute;left:" + pt(st::kMarginSide) + ";width:" + pt(st::kContentWidth) +
-         ";display:flex;justify-content:space-between;font-size:8.5pt}\n";
+         ";display:flex;justify-content:space-between;font-size:" + pt(st::kHeadSize) + "}\n";
     c += ".head{top:" + pt(st::kMarginTop) + ";height:" + pt(st::kHeadHeight) +
-         ";line-height:" + pt(st::kHeadHeight - 4) +
-         ";border-bottom:0.75pt solid #000;text-transform:uppercase;letter-spacing:0.5pt}\n";
+         ";line-height:" + pt(st::kHeadHeight - 4) + ";border-bottom:" + rule +
+         " solid #000;text-transform:uppercase;letter-spacing:" + pt(st::kHeadTracking) + "}\n";
     c += ".foot{top:" + pt(st::kPageHeight - st::kMarginBottom - st::kFootHeight) + ";height:" + pt(st::kFootHeight) +
-         ";line-height:" + pt(st::kFootHeight) + ";font-size:9pt}\n";
-    c += ".foot .note{flex:1;text-align:right;font-weight:bold;padding-right:16pt}.foot .num{font-weight:bold}\n";
+         ";line-height:" + pt(st::kFootHeight) + ";font-size:" + pt(st::kFootSize) + "}\n";
+    c += ".foot .note{flex:1;text-align:right;font-weight:bold;padding-right:" + pt(st::kFootNoteGap) +
+         "}.foot .num{font-weight:bold}\n";
     c += ".body{position:absolute;left:" + pt(st::kMarginSide) + ";top:" + pt(st::kBodyTop) +
          ";width:" + pt(st::kContentWidth) + ";height:" + pt(st::kBodyHeight) + "}\n";
     c += ".band{position:absolute;left:0;top:0;width:" + pt(st::kContentWidth) + "}\n";
     c += ".col{position:absolute;width:" + pt(st::kColumnWidth) + "}.col.c0{left:0}.col.c1{left:" + pt(columnTwo) +
          "}\n";
-    c += ".colrule{position:absolute;left:" + pt(st::kColumnWidth + st::kColumnGap / 2) +
-         ";border-left:0.5pt solid #999}\n";
+    c += ".colrule{position:absolute;left:" + pt(st::kColumnWidth + st::kColumnGap / 2) + ";border-left:" + hairline +
+         " solid #999}\n";
     c += "p{margin:0}.t p,.t div{margin:0}\n";
     c += ".blk{margin:0 0 " + pt(st::kBlockGap) + " 0}\n";
     c += ".gap{height:" + pt(st::kParagraphGap) + "}.part{margin-top:" + pt(st::kPartGap) +
@@ -205,38 +213,44 @@ std::string styleSheet() {
     c += ".psg{padding-left:" + pt(st::kLineNumberGutter) +
          "}.pl{position:relative;white-space:pre}"
          ".pl.pi{padding-left:" +
-         pt(st::kPassageIndent) + "}.pi .ln{margin-left:-" + pt(st::kPassageIndent) +
+         pt(st::kPassageIndent) +
          "}"
+         // Placed from the line's edge, not its text: an indented line's number stands with the others.
          ".ln{position:absolute;left:-" +
-         pt(st::kLineNumberGutter) + ";width:" + pt(st::kLineNumberGutter - 6) + ";text-align:right;font-size:8pt}\n";
+         pt(st::kLineNumberGutter) + ";width:" + pt(st::kLineNumberGutter - st::kLineNumberGap) +
+         ";text-align:right;font-size:" + pt(st::kLineNumberSize) + "}\n";
     c += ".stitle{font-size:" + pt(st::kSectionTitle.size) + ";line-height:" + pt(st::kSectionTitleLine) +
-         ";font-weight:bold;letter-spacing:1pt}\n";
-    c += ".rule{height:0;border-top:0.75pt solid #000;margin:" + pt(st::kRuleGap) + " 0}\n";
-    c += ".figtext{border:1pt dashed #000;padding:4pt;font-size:" + pt(st::kSmallItalic.size) +
-         ";line-height:" + pt(st::kSmallLine) + ";font-style:italic}\n";
+         ";font-weight:bold;letter-spacing:" + pt(st::kTitleTracking) + "}\n";
+    c += ".rule{height:0;border-top:" + rule + " solid #000;margin:" + pt(st::kRuleGap) + " 0}\n";
+    c += ".figtext{border:" + box + " dashed #000;padding:" + pt(st::kFigureTextPadding) +
+         ";font-size:" + pt(st::kSmallItalic.size) + ";line-height:" + pt(st::kSmallLine) + ";font-style:italic}\n";
     c += ".fig svg,.item svg{display:block;margin:0 auto}.cap,.note{font-size:" + pt(st::kSmallItalic.size) +
          ";line-height:" + pt(st::kSmallLine) + ";font-style:italic}.cap{text-align:center}\n";
     c += ".items{position:relative}.item{position:absolute}\n";
     c += ".scratch{position:absolute;top:45%;width:100%;text-align:center;font-style:italic;color:#444}\n";
     // Front matter and key: set freely, they are not paginated by estimate.
-    c += ".cover .body{text-align:center}.ctitle{margin-top:160pt;font-size:34pt;line-height:40pt;font-weight:bold}"
-         ".csub{margin-top:14pt;font-size:13pt;line-height:18pt}.cbox{margin:48pt auto 0;width:220pt;border-top:1pt "
-         "solid;"
-         "border-bottom:1pt solid;padding:10pt 0;font-size:12pt;line-height:20pt}"
-         ".draft{margin-top:56pt;font-size:40pt;line-height:44pt;font-weight:bold;letter-spacing:8pt;color:#a00;"
-         "border:3pt solid #a00;display:inline-block;padding:6pt 18pt}.draftnote{margin-top:12pt;font-size:11pt;"
-         "line-height:15pt}\n";
-    c += ".front h1,.answers h1{font-size:18pt;line-height:24pt;margin:0 0 10pt}.front h2{font-size:12pt;"
-         "line-height:16pt;margin:16pt 0 6pt}.front p,.answers p{margin:0 0 7pt;font-size:10.5pt;line-height:14pt}"
-         ".front ol{margin:0;padding-left:18pt;font-size:10.5pt;line-height:14pt}.front li{margin-bottom:5pt}\n";
-    c += "table.contents{border-collapse:collapse;font-size:10pt}.contents th,.contents td{border-bottom:0.5pt solid "
-         "#888;"
-         "padding:3pt 14pt 3pt 0;text-align:left}\n";
-    c += ".keys{display:flex;flex-wrap:wrap;justify-content:space-between;margin-top:10pt}"
-         "table.key{border-collapse:collapse;margin:0 0 20pt;width:162pt}.key caption{font-weight:bold;text-align:left;"
-         "padding-bottom:4pt;font-size:9.5pt}.key th,.key td{border:0.5pt solid #555;padding:1pt 2pt;text-align:center;"
-         "font-size:9pt;line-height:12pt}"
-         ".key th{background:#eee}.key td.a{font-weight:bold}\n";
+    c += ".cover .body{text-align:center}.ctitle{margin-top:" + pt(st::kCoverTitleTop) + ";" + type(st::kCoverTitle) +
+         ";font-weight:bold}.csub{margin-top:" + pt(st::kCoverSubTop) + ";" + type(st::kCoverSub) +
+         "}.cbox{margin:" + pt(st::kCoverBoxTop) + " auto 0;width:" + pt(st::kCoverBoxWidth) + ";border-top:" + box +
+         " solid;border-bottom:" + box + " solid;padding:" + pt(st::kCoverBoxPadding) + " 0;" + type(st::kCoverBox) +
+         "}.draft{margin-top:" + pt(st::kDraftTop) + ";" + type(st::kDraftMark) +
+         ";font-weight:bold;letter-spacing:" + pt(st::kDraftTracking) + ";color:#a00;border:" + pt(st::kDraftBorder) +
+         " solid #a00;display:inline-block;padding:" + pt(st::kDraftPadding) + " " + pt(st::kDraftPaddingSide) +
+         "}.draftnote{margin-top:" + pt(st::kDraftNoteTop) + ";" + type(st::kDraftNote) + "}\n";
+    c += ".front h1,.answers h1{" + type(st::kFrontHeading) + ";margin:0 0 " + pt(st::kFrontHeadingGap) +
+         "}.front h2{" + type(st::kFrontSubheading) + ";margin:" + pt(st::kFrontSubheadingAbove) + " 0 " +
+         pt(st::kFrontSubheadingBelow) + "}.front p,.answers p{margin:0 0 " + pt(st::kFrontParagraphGap) + ";" +
+         type(st::kFrontText) + "}.front ol{margin:0;padding-left:" + pt(st::kFrontListIndent) + ";" +
+         type(st::kFrontText) + "}.front li{margin-bottom:" + pt(st::kFrontListGap) + "}\n";
+    c += "table.contents{border-collapse:collapse;" + type(st::kContentsText) +
+         "}.contents th,.contents td{border-bottom:" + hairline + " solid #888;padding:" + pt(st::kContentsPadding) +
+         " " + pt(st::kContentsColumnGap) + " " + pt(st::kContentsPadding) + " 0;text-align:left}\n";
+    c += ".keys{display:flex;flex-wrap:wrap;justify-content:space-between;margin-top:" + pt(st::kKeysTop) +
+         "}table.key{border-collapse:collapse;margin:0 0 " + pt(st::kKeyTableGap) + ";width:" + pt(st::kKeyTableWidth) +
+         "}.key caption{font-weight:bold;text-align:left;padding-bottom:" + pt(st::kKeyCaptionGap) + ";" +
+         type(st::kKeyCaption) + "}.key th,.key td{border:" + hairline +
+         " solid #555;padding:" + pt(st::kKeyCellPadding) + " " + pt(st::kKeyCellPaddingSide) + ";text-align:center;" +
+         type(st::kKeyCell) + "}.key th{background:#eee}.key td.a{font-weight:bold}\n";
     return c;
 }
 

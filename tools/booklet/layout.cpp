@@ -82,6 +82,7 @@ void balance(Region& r, double most) {
     }
 }
 
+// Built by name: `Paginator p{.pages = pages, .error = error, .lastPage = ...}`.
 struct Paginator {
     std::vector<Page>& pages;
     std::string& error;
@@ -99,6 +100,21 @@ struct Paginator {
         if (lastPage == 0 || at >= rest.size()) return st::kBodyHeight;
         const int left = std::max(1, lastPage - pages.back().number + 1);
         return std::clamp(spread * rest[at] / left, st::kBodyHeight * kLeastShare, st::kBodyHeight);
+    }
+
+    // Where the layout has got to, to try a unit again from elsewhere.
+    struct State {
+        std::vector<Page> pages;
+        int column = 0;
+        double limit = 0;
+        std::size_t at = 0;
+    };
+    State save() const { return {pages, column, limit, at}; }
+    void restore(const State& s) {
+        pages = s.pages;
+        column = s.column;
+        limit = s.limit;
+        at = s.at;
     }
 
     Page& page() { return pages.back(); }
@@ -273,6 +289,13 @@ std::vector<Unit> unitsOf(const std::vector<Block>& blocks) {
     return units;
 }
 
+// The index of a unit's shared material, after the directions before it.
+std::size_t sharedOf(const std::vector<Block>& blocks, const Unit& u) {
+    std::size_t i = u.from;
+    while (i < u.to && blocks[i].kind == Block::Kind::Directions) ++i;
+    return i;
+}
+
 // The pages that hold blocks of unit `tag`.
 std::vector<int> pagesOf(const std::vector<Page>& pages, int tag) {
     std::vector<int> numbers;
@@ -309,12 +332,7 @@ constexpr int kUnitAttempts = 3;
 
 std::vector<const Block*> sharedMaterial(const std::vector<Block>& blocks) {
     std::vector<const Block*> list;
-    for (const Unit& u : unitsOf(blocks))
-        for (std::size_t k = u.from; k <= u.to; ++k)
-            if (blocks[k].kind != Block::Kind::Directions) {
-                list.push_back(&blocks[k]);
-                break;
-            }
+    for (const Unit& u : unitsOf(blocks)) list.push_back(&blocks[sharedOf(blocks, u)]);
     return list;
 }
 
@@ -328,9 +346,15 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
     pages.clear();
     pages.push_back({});
     pages.back().number = firstPage;
-    Paginator p{pages, error, st::kBodyHeight, 0, {}, 0, 0, 1, false};
-    p.lastPage = spread.lastPage;
-    p.spread = spread.factor;
+    Paginator p{.pages = pages,
+                .error = error,
+                .limit = st::kBodyHeight,
+                .column = 0,
+                .rest = {},
+                .at = 0,
+                .lastPage = spread.lastPage,
+                .spread = spread.factor,
+                .together = false};
     p.rest.assign(blocks.size() + 1, 0);
     for (std::size_t i = blocks.size(); i-- > 0;)
         p.rest[i] = p.rest[i + 1] + (blocks[i].wide ? blocks[i].height() : blocks[i].height() / 2);
@@ -338,13 +362,28 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
     std::vector<Unit> units;
     const std::vector<Unit> all = unitsOf(blocks);
     for (std::size_t u = 0; u < all.size(); ++u)
-        if (u >= 32 || (spread.relaxed & (1u << u)) == 0) units.push_back(all[u]);
+        if (std::find(spread.relaxed.begin(), spread.relaxed.end(), static_cast<int>(u)) == spread.relaxed.end() ||
+            blocks[sharedOf(blocks, all[u])].kind == Block::Kind::Passage)
+            units.push_back(all[u]);
     for (std::size_t u = 0; u < units.size(); ++u)
         for (std::size_t i = units[u].from; i <= units[u].to; ++i) blocks[i].unit = static_cast<int>(u) + 1;
     auto place = [&](std::size_t i) {
         p.at = i;
         Block b = blocks[i];
         return b.wide ? p.placeWide(std::move(b), blocks, i) : p.placeColumn(std::move(b), blocks, i);
+    };
+    // What is read together is set close, on full pages.
+    auto layUnit = [&](const Unit& unit) {
+        const std::size_t pagesBefore = pages.size();
+        const double limit = p.limit;
+        p.limit = st::kBodyHeight;
+        p.together = true;
+        bool ok = true;
+        for (std::size_t k = unit.from; k <= unit.to && ok; ++k) ok = place(k);
+        p.together = false;
+        p.at = unit.to + 1;
+        p.limit = pages.size() == pagesBefore ? limit : p.share();
+        return ok;
     };
     std::size_t next = 0;
     for (std::size_t i = 0; i < blocks.size();) {
@@ -355,31 +394,30 @@ bool paginate(std::vector<Block> blocks, int firstPage, std::vector<Page>& pages
             const int tag = static_cast<int>(next);
             std::vector<int> spanned;
             for (int attempt = 0; attempt < kUnitAttempts; ++attempt) {
-                const std::vector<Page> before = pages;
-                const int column = p.column;
-                bool ok = true;
-                // What is read together is set close, on full pages.
-                const double limit = p.limit;
-                p.limit = st::kBodyHeight;
-                p.together = true;
-                for (std::size_t k = unit.from; k <= unit.to && ok; ++k) ok = place(k);
-                p.together = false;
-                p.at = unit.to + 1;
-                p.limit = pages.size() == before.size() ? limit : p.share();
-                if (!ok) return false;
-                spanned = pagesOf(pages, tag);
-                if (readTogether(spanned)) break;
-                pages = before;
-                p.column = column;
-                p.limit = limit;
                 p.at = unit.from;
+                const Paginator::State before = p.save();
+                if (!layUnit(unit)) return false;
+                spanned = pagesOf(pages, tag);
+                if (readTogether(spanned) && spanned.size() == 2 && spread.wholeUnits) {
+                    // Read on facing pages, but the next page may hold it whole: then
+                    // it goes there, so that no question is a page away from its material.
+                    const Paginator::State facing = p.save();
+                    p.restore(before);
+                    p.balanceLast();
+                    p.newPage();
+                    if (!layUnit(unit)) return false;
+                    if (pagesOf(pages, tag).size() == 1)
+                        spanned = pagesOf(pages, tag);
+                    else
+                        p.restore(facing);
+                }
+                if (readTogether(spanned)) break;
+                p.restore(before);
                 p.balanceLast();
                 p.newPage();
             }
             if (!readTogether(spanned)) {
-                std::size_t shared = unit.from;
-                while (blocks[shared].kind == Block::Kind::Directions) ++shared;
-                error = unitName(blocks[shared]);
+                error = unitName(blocks[sharedOf(blocks, unit)]);
                 error +=
                     " cannot stand on one page or on two facing pages (an even page and the odd page after it);"
                     " from a fresh page they would print on pages " +

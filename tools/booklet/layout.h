@@ -45,9 +45,13 @@ struct Page {
 struct Spread {
     int lastPage = 0;
     double factor = 1;
-    // Units (shared material with its questions, in book order: bit 0 the
-    // first) that may be read across a page turn.
-    unsigned relaxed = 0;
+    // Units (shared material with its questions, numbered in book order from
+    // 0) that may be read across a page turn. A passage is never among them:
+    // the booklet refuses to let one be read across a turn.
+    std::vector<int> relaxed;
+    // A unit that would be read on two facing pages goes whole on the next
+    // page when that page holds it.
+    bool wholeUnits = false;
 };
 
 // The shared material of a section's blocks (passages, sets, displays), in

@@ -95,7 +95,10 @@ void Svg::text(Point at, std::string_view source, Font font, Anchor anchor, bool
     if (font.face == Face::SerifBold) body_ += " font-weight=\"bold\"";
     if (font.face == Face::SerifItalic) body_ += " font-style=\"italic\"";
     if (rotated) body_ += " transform=\"rotate(-90 " + number(at.x) + " " + number(at.y) + ")\"";
-    body_ += ">" + escape(words) + "</text>";
+    // Appended piece by piece: GCC 12 misreads "literal" + a temporary string as an overlapping copy.
+    body_ += '>';
+    body_ += escape(words);
+    body_ += "</text>";
     const double start = anchor == Anchor::Start ? 0 : anchor == Anchor::Middle ? -w / 2 : -w;
     if (rotated) {
         include({at.x - font.size * kAscent, at.y - start - w});

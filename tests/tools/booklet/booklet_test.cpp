@@ -359,6 +359,32 @@ TEST(Booklet, FiguresAndDisplaysAreDrawnAsSvgAndProseFiguresPrintAsWords) {
     EXPECT_FALSE(displayPage.empty());
 }
 
+TEST(Booklet, ADisplaysNotePrintsUnderTheGraphItIsWrittenIn) {
+    // The fixture's note is written inside its bar graph; one written after a
+    // blank line belongs to the whole display and prints under all of it.
+    std::string s = quantitativeFixture();
+    const std::string inGraph = "    | note: Amounts are rounded.\n";
+    ASSERT_NE(s.find(inGraph), std::string::npos);
+    s.insert(s.find(inGraph) + inGraph.size(), "    |\n    | note: Every figure is an estimate.\n");
+    const Made m = make(kvtest::contentDirectory({"", "", s}));
+    ASSERT_TRUE(m.ok) << joined(m.errors);
+    const std::string& h = m.book.html;
+    const std::size_t graph = h.find(">Research Spending<");
+    const std::size_t note = h.find("Amounts are rounded.");
+    const std::size_t display = h.find("Every figure is an estimate.");
+    ASSERT_NE(graph, std::string::npos);
+    ASSERT_NE(note, std::string::npos);
+    ASSERT_NE(display, std::string::npos);
+    EXPECT_LT(graph, note);
+    // No other table or graph starts between the graph and its note, and the
+    // note is centred under it; the display's own note comes after every item.
+    EXPECT_EQ(h.substr(graph, note - graph).find("class=\"item\""), std::string::npos);
+    EXPECT_NE(h.rfind("<div class=\"note cap\">", note), std::string::npos);
+    EXPECT_GT(h.rfind("<div class=\"note cap\">", note), graph);
+    EXPECT_GT(display, h.rfind("class=\"item\"", display));
+    EXPECT_EQ(h.substr(h.rfind("<div class=", display), 18), "<div class=\"note\">");
+}
+
 TEST(Booklet, AFaultyFigureStatementIsAWarningWithItsLine) {
     struct Case {
         const char* statement;
@@ -555,6 +581,56 @@ TEST(BookletPages, WhatIsReadTogetherStandsOnOnePageOrOnFacingPages) {
     }
 }
 
+TEST(BookletPages, SharedMaterialGoesWholeOnTheNextPageWhenThatPageHoldsIt) {
+    const double page = booklet::style::kBodyHeight;
+    // Question 1 fills the left column of page 10; the set and questions 2-4
+    // (250 each) fill the right column and run on to the facing page 11.
+    std::vector<Block> blocks = {sized(Block::Kind::Question, 1, page - 50)};
+    for (Block& b : setWithQuestions(2, 4, 250)) blocks.push_back(b);
+    for (const bool whole : {false, true}) {
+        std::vector<Page> pages;
+        std::string error;
+        ASSERT_TRUE(booklet::paginate(blocks, 10, pages, error, {0, 1, {}, whole})) << error;
+        std::map<int, int> pageOf;  // the set: -2
+        for (const Page& p : pages)
+            for (const Block* b : booklet::blocksOn(p))
+                pageOf[b->kind == Block::Kind::Set ? -b->first : b->first] = p.number;
+        EXPECT_EQ(pageOf[-2], whole ? 11 : 10) << "whole " << whole;
+        EXPECT_EQ(pageOf[4], 11) << "whole " << whole;
+    }
+}
+
+TEST(BookletPages, ASetMayBeLetAcrossATurnButAPassageNever) {
+    namespace st = booklet::style;
+    const double page = st::kBodyHeight;
+    // From an odd page, shared material and three questions of 300 each run
+    // on to the next page: across the turn.
+    auto unit = [&](Block::Kind kind) {
+        std::vector<Block> blocks = {sized(Block::Kind::Question, 1, page - 50)};
+        std::vector<Block> rest = setWithQuestions(2, 4, 300);
+        rest[0].kind = kind;
+        if (kind == Block::Kind::Passage) {
+            rest[0].splittable = true;
+            rest[0].keep = Block::Keep::SamePage;
+        }
+        for (Block& b : rest) blocks.push_back(b);
+        return blocks;
+    };
+    const booklet::Spread relaxFirst{0, 1, {0}};
+    for (Block::Kind kind : {Block::Kind::Set, Block::Kind::Passage}) {
+        std::vector<Page> pages;
+        std::string error;
+        ASSERT_TRUE(booklet::paginate(unit(kind), 11, pages, error, relaxFirst)) << error;
+        std::map<int, int> pageOf;
+        for (const Page& p : pages)
+            for (const Block* b : booklet::blocksOn(p)) pageOf[b->first] = p.number;
+        if (kind == Block::Kind::Set)
+            EXPECT_EQ(pageOf[2], 11) << "a relaxed set starts where the text has got to";
+        else
+            EXPECT_EQ(pageOf[2], 12) << "a passage moves on to the next even page all the same";
+    }
+}
+
 TEST(BookletPages, AUnitTallerThanTwoFacingPagesFailsAndSaysSo) {
     std::vector<Page> pages;
     std::string error;
@@ -606,25 +682,23 @@ std::map<std::string, std::set<int>> unitPages(const std::string& html, int sect
 TEST(Booklet, TheRealBookletKeepsSharedMaterialWithItsQuestionsAndFillsEveryPage) {
     const Made m = make(KV_CONTENT_DIR);
     ASSERT_TRUE(m.ok) << joined(m.errors);
+    for (const std::string& w : m.warnings) EXPECT_EQ(w.find("page rule"), std::string::npos) << w;
     for (const booklet::SectionPages& sp : m.book.sections) {
         SCOPED_TRACE("Section " + std::string(course::romanNumeral(sp.section)));
         for (const Page& p : sp.pages) EXPECT_FALSE(p.empty()) << "page " << p.number << " holds no questions";
-        const bool waived = m.sources.sections[static_cast<std::size_t>(sp.section - 1)].pageRuleWaived;
         for (const auto& [unit, pages] : unitPages(m.book.html, sp.section)) {
             const std::vector<int> list(pages.begin(), pages.end());
-            const bool warned = std::any_of(m.warnings.begin(), m.warnings.end(), [&](const std::string& w) {
-                return w.find("the " + unit.substr(0, unit.find(' ')) + " of questions " +
-                              unit.substr(unit.find(' ') + 1)) != std::string::npos;
-            });
-            if (waived && warned) continue;  // the one the section's waiver lets across a page turn, and says so
             EXPECT_TRUE(booklet::readTogether(list))
                 << unit << " on pages " << *pages.begin() << "-" << *pages.rbegin();
         }
     }
-    // The wood-frog passage and its questions face each other now.
-    const auto first = unitPages(m.book.html, 1);
-    ASSERT_EQ(first.count("passage 17-20"), 1u);
-    EXPECT_TRUE(booklet::readTogether({first.at("passage 17-20").begin(), first.at("passage 17-20").end()}));
+    // Both passages of each verbal section are read without a page turn.
+    for (int s : {1, 4}) {
+        int passages = 0;
+        for (const auto& [unit, pages] : unitPages(m.book.html, s))
+            if (unit.rfind("passage ", 0) == 0) ++passages;
+        EXPECT_EQ(passages, 2) << "Section " << s;
+    }
 }
 
 TEST(Booklet, AWaiverThatIsNotNeededIsAWarning) {

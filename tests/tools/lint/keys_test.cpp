@@ -59,13 +59,11 @@ std::array<std::string, 6> sections(const Keys& keys) {
 
 TEST(KeyLint, SoundKeysPass) { EXPECT_EQ(report(sections(kSound)), ""); }
 
-TEST(KeyLint, TheRealCoursePassesInTheSectionsItHolds) {
-    // Sections I and IV are held to the rules once their keys are set.
+TEST(KeyLint, TheRealCoursePasses) {
     course::Diagnostics d;
     const course::Course sources = course::loadCourse(KV_CONTENT_DIR, d);
-    const std::set<int> held = {2, 3, 5, 6};
     course::Diagnostics r;
-    kvlint::lintKeys(sources, &held, r);
+    kvlint::lintKeys(sources, nullptr, r);
     EXPECT_EQ(r.text(), "");
 }
 
