@@ -26,42 +26,8 @@ namespace {
 
 // --- the journal's records (docs/journal.md) ----------------------------------
 
-constexpr std::uint8_t kKeyRecord = 1, kLookRecord = 2, kReadingRecord = 3, kEndRecord = 4;
-
-struct Record {
-    std::uint8_t type = 0;
-    std::uint8_t key = 0;
-    int answer = 0;
-    pc::DateTime time{};
-};
-
-pc::DateTime timeAt(const std::uint8_t* p) {
-    return pc::DateTime{p[0] | p[1] << 8, p[2], p[3], p[4], p[5], p[6], p[7]};
-}
-
-// The whole records of a journal that checkJournal has accepted, the end
-// record left out.
-std::vector<Record> readRecords(const std::vector<std::uint8_t>& bytes, std::size_t whole) {
-    std::vector<Record> records;
-    std::size_t at = static_cast<std::size_t>(bytes[10] | bytes[11] << 8);
-    while (at + 2 <= whole) {
-        const std::uint8_t type = bytes[at], length = bytes[at + 1];
-        const std::uint8_t* payload = bytes.data() + at + 2;
-        Record r;
-        r.type = type;
-        if (type == kKeyRecord) {
-            r.key = payload[0];
-            r.time = timeAt(payload + 1);
-        } else if (type == kLookRecord) {
-            r.answer = payload[0] | payload[1] << 8;
-        } else if (type == kReadingRecord) {
-            r.time = timeAt(payload);
-        }
-        if (type != kEndRecord) records.push_back(r);
-        at += 2u + length + 4u;
-    }
-    return records;
-}
+using Record = pc::JournalRecord;
+constexpr std::uint8_t kKeyRecord = Record::Key, kLookRecord = Record::Look, kReadingRecord = Record::Reading;
 
 std::int64_t daysFromCivil(int year, int month, int day) {
     year -= month <= 2;
@@ -152,12 +118,13 @@ Stopped runUntilStopped(const Course& course) {
 // --- the replay of the journal ----------------------------------------------
 
 // Where the platform's journal writes what the course takes once the replay of
-// a stretch is over: only keys (the replay's own, handed over by the host) may
-// come; anything else is the course asking for what the journal does not hold.
+// a stretch is over: keys (the replay's own, handed over by the host) and the
+// marks of an end may come; a look or a reading is the course asking for what
+// the journal does not hold.
 struct LiveSink {
     bool misfit = false;
     static bool append(void* context, const std::uint8_t* bytes, std::size_t, bool) {
-        if (bytes[0] != kKeyRecord && bytes[0] != kEndRecord) static_cast<LiveSink*>(context)->misfit = true;
+        if (bytes[0] == kLookRecord || bytes[0] == kReadingRecord) static_cast<LiveSink*>(context)->misfit = true;
         return true;
     }
 };
@@ -472,7 +439,7 @@ JournalReport replayJournal(const std::string& name, const std::vector<std::uint
     report.started = check.started;
 
     const RunTimeBorrowed borrowed;
-    ReplayHost replay(readRecords(bytes, check.wholeBytes), identity, report);
+    ReplayHost replay(pc::journalRecords(bytes.data(), bytes.size(), identity), identity, report);
     pc::setHost(replay);
     const bool begun = replay.begin();
     const Stopped stopped = begun ? runUntilStopped(course) : Stopped{Stopped::Misfit, 2};

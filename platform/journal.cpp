@@ -178,13 +178,7 @@ bool decodeHeaderFields(const std::uint8_t* p, const std::uint8_t* end, HeaderFi
     return p == end;
 }
 
-struct Record {
-    std::uint8_t type = 0;
-    std::uint8_t key = 0;
-    int answer = 0;
-    DateTime time{};
-    std::size_t offset = 0;  // where it starts in the journal
-};
+using Record = JournalRecord;
 
 // Everything a check learns, the records included (for a replay).
 struct Parsed {
@@ -635,6 +629,13 @@ bool courseIdentity(const std::string& base, const std::string& player, JournalI
 
 JournalCheck checkJournal(const std::uint8_t* bytes, std::size_t size, const JournalIdentity& expected) {
     return parse(bytes, size, expected, false).check;
+}
+
+std::vector<JournalRecord> journalRecords(const std::uint8_t* bytes, std::size_t size, const JournalIdentity& expected) {
+    Parsed parsed = parse(bytes, size, expected, true);
+    const JournalState state = parsed.check.state;
+    if (state != JournalState::Resumable && state != JournalState::Finished) return {};
+    return std::move(parsed.records);
 }
 
 bool startJournal(const JournalIdentity& identity, const DateTime& started, const JournalSink& sink) {

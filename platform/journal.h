@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -108,6 +109,23 @@ struct JournalCheck {
 // Reads `size` bytes of a journal and judges them against `expected`. Never
 // trusts them: any bytes at all give an answer, never a crash.
 JournalCheck checkJournal(const std::uint8_t* bytes, std::size_t size, const JournalIdentity& expected);
+
+// One record a replay goes through, in the journal's order: a key the course
+// read, an answer to "is a key waiting?", or a clock reading it took.
+struct JournalRecord {
+    enum Kind : std::uint8_t { Key = 1, Look = 2, Reading = 3 };
+    std::uint8_t type = 0;  // a Kind
+    std::uint8_t key = 0;   // Key: the byte
+    int answer = 0;         // Look: the answer
+    DateTime time{};        // Key and Reading: when
+    std::size_t offset = 0;  // where it starts in the journal
+};
+
+// The records of a journal that checkJournal finds Resumable or Finished, as a
+// replay takes them: the clock kept while waiting and the records that only
+// mark an end are left out, and so is a key that a later record withdrew.
+// Empty for any other journal.
+std::vector<JournalRecord> journalRecords(const std::uint8_t* bytes, std::size_t size, const JournalIdentity& expected);
 
 // --- recording and replaying -------------------------------------------------
 
