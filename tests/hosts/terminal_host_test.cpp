@@ -546,7 +546,7 @@ class TmuxSession {
                               d +
                               "/stty.before\n"
                               "sh -c 'echo $$ > " +
-                              d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 TERM=" + terminalType() + " " +
+                              d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 XDG_DATA_HOME=" + d + " TERM=" + terminalType() + " " +
                               start.environment + " " + (start.player.empty() ? std::string(KV_PLAYER) : start.player) +
                               " " + start.options + " " + base + " 2> " + d + "/stderr " + start.input +
                               (start.outputToFile ? " > " + d + "/stdout" : "") +
@@ -946,7 +946,10 @@ TEST_F(TerminalRun, KeysBeyondAsciiAndBrokenBytesAreDroppedAndTheRunGoesOn) {
     session.keys("F10");
     ASSERT_TRUE(session.waitForEnd()) << session.screen();
     EXPECT_EQ(session.status(), "0");
-    EXPECT_EQ(session.file("stderr"), "");
+    // Nothing but the one line that says the test in progress is kept.
+    const std::string err = session.file("stderr");
+    EXPECT_EQ(err.rfind("kvplay: your test is kept; to go on with it: kvplay", 0), 0u) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 // Ctrl-S is no stop of the terminal's output while the course runs, and the

@@ -233,7 +233,8 @@ class FakeTerminal {
         const std::string slave = ::ptsname(master_);
         winsize size{26, 80, 0, 0};
         ::ioctl(master_, TIOCSWINSZ, &size);
-        stderrPath_ = kvtest::makeTempDirectory() + "/stderr";
+        const std::string folder = kvtest::makeTempDirectory();
+        stderrPath_ = folder + "/stderr";
         pid_ = ::fork();
         if (pid_ == 0) {
             ::setsid();
@@ -246,6 +247,8 @@ class FakeTerminal {
             ::setenv("TERM", "xterm-256color", 1);
             ::setenv("LANG", "C.UTF-8", 1);
             ::unsetenv("LC_ALL");
+            // A journal of its own: a session an earlier case left is not offered back here.
+            ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
             ::execl(KV_PLAYER, KV_PLAYER, "--host=terminal", "--clock=virtual", "--printer=/dev/null", course.c_str(),
                     static_cast<char*>(nullptr));
             ::_exit(127);

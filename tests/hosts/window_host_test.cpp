@@ -697,6 +697,7 @@ class WindowRun : public ::testing::Test {
         argv.push_back(base);
         std::vector<std::string> env{"DISPLAY=" + displayName_, "LSAN_OPTIONS=detect_leaks=0"};
         env.insert(env.end(), environment.begin(), environment.end());
+        env.push_back("XDG_DATA_HOME=" + dir_);  // a journal of its own, never an earlier run's
         player_ = spawn(argv, -1, out, err, env);
         ::close(err);
         ::close(out);
@@ -1189,9 +1190,10 @@ TEST_F(WindowRun, NoLibraryNoiseOnStandardError) {
         bool quiet;
     };
     const Case cases[] = {
-        {"no sound device", {}, {"SDL_AUDIODRIVER=", "XDG_RUNTIME_DIR=" + dir_}, true},
-        {"ALSA asked for, no card", {}, {"SDL_AUDIODRIVER=alsa"}, true},
-        {"ALSA asked for, --verbose", {"--verbose"}, {"SDL_AUDIODRIVER=alsa"}, false},
+        // No journal: F10 would rightly say that the test is kept.
+        {"no sound device", {"--no-journal"}, {"SDL_AUDIODRIVER=", "XDG_RUNTIME_DIR=" + dir_}, true},
+        {"ALSA asked for, no card", {"--no-journal"}, {"SDL_AUDIODRIVER=alsa"}, true},
+        {"ALSA asked for, --verbose", {"--no-journal", "--verbose"}, {"SDL_AUDIODRIVER=alsa"}, false},
     };
     const Image expected = headlessScreen("");
     for (const Case& c : cases) {
