@@ -631,7 +631,8 @@ JournalCheck checkJournal(const std::uint8_t* bytes, std::size_t size, const Jou
     return parse(bytes, size, expected, false).check;
 }
 
-std::vector<JournalRecord> journalRecords(const std::uint8_t* bytes, std::size_t size, const JournalIdentity& expected) {
+std::vector<JournalRecord> journalRecords(const std::uint8_t* bytes, std::size_t size,
+                                          const JournalIdentity& expected) {
     Parsed parsed = parse(bytes, size, expected, true);
     const JournalState state = parsed.check.state;
     if (state != JournalState::Resumable && state != JournalState::Finished) return {};

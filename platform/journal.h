@@ -114,10 +114,10 @@ JournalCheck checkJournal(const std::uint8_t* bytes, std::size_t size, const Jou
 // read, an answer to "is a key waiting?", or a clock reading it took.
 struct JournalRecord {
     enum Kind : std::uint8_t { Key = 1, Look = 2, Reading = 3 };
-    std::uint8_t type = 0;  // a Kind
-    std::uint8_t key = 0;   // Key: the byte
-    int answer = 0;         // Look: the answer
-    DateTime time{};        // Key and Reading: when
+    std::uint8_t type = 0;   // a Kind
+    std::uint8_t key = 0;    // Key: the byte
+    int answer = 0;          // Look: the answer
+    DateTime time{};         // Key and Reading: when
     std::size_t offset = 0;  // where it starts in the journal
 };
 

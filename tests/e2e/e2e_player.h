@@ -97,7 +97,7 @@ struct RunResult {
         return screens.empty() ? none : screens.back();
     }
     std::string pngPath(std::size_t index) const {  // index into `screens`
-        char name[32];  // room for any index, so the name is never cut
+        char name[32];                              // room for any index, so the name is never cut
         std::snprintf(name, sizeof name, "/%05zu.png", index + 1);
         return screenDir + name;
     }

@@ -546,9 +546,10 @@ class TmuxSession {
                               d +
                               "/stty.before\n"
                               "sh -c 'echo $$ > " +
-                              d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 XDG_DATA_HOME=" + d + " TERM=" + terminalType() + " " +
-                              start.environment + " " + (start.player.empty() ? std::string(KV_PLAYER) : start.player) +
-                              " " + start.options + " " + base + " 2> " + d + "/stderr " + start.input +
+                              d + "/pid; exec env -u LC_ALL LANG=C.UTF-8 XDG_DATA_HOME=" + d +
+                              " TERM=" + terminalType() + " " + start.environment + " " +
+                              (start.player.empty() ? std::string(KV_PLAYER) : start.player) + " " + start.options +
+                              " " + base + " 2> " + d + "/stderr " + start.input +
                               (start.outputToFile ? " > " + d + "/stdout" : "") +
                               "'\n"
                               "echo $? > " +

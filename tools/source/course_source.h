@@ -167,9 +167,10 @@ struct Section {
     Kind kind = Kind::Verbal;
     bool complete = false;  // "complete: yes": every question and frame is written
     Location completeWhere;
-    // "page rule: waived": the booklet may print this section's shared
-    // material and its questions across a page turn, because its pages cannot
-    // hold them otherwise; the booklet generator warns on every build.
+    // "page rule: waived": the booklet may print a set or a display of this
+    // section and its questions across a page turn, because its pages cannot
+    // hold them otherwise (never a passage: one read across a turn is a build
+    // error); the booklet generator warns on every build while it stands.
     bool pageRuleWaived = false;
     Location pageRuleWhere;
     std::vector<Question> questions;  // in the order written
