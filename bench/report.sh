@@ -119,6 +119,11 @@ if [ "$quick" != 1 ]; then
     fi
 fi
 
+if [ "$quick" != 1 ]; then
+    section "The class report: kvplay --report over 250, 500 and 1,000 journals"
+    measure report_bench "$source_dir/bench/report_bench.sh" "$build_dir"
+fi
+
 if [ ${#failed[@]} -gt 0 ]; then
     printf '\n%s\n' "FAILED: ${failed[*]}"
     exit 1
