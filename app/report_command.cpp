@@ -13,6 +13,7 @@
 
 #include "app/locations.h"
 #include "app/version.h"
+#include "platform/io.h"
 #include "platform/journal.h"
 #include "platform/journal_file.h"
 
@@ -74,15 +75,24 @@ JournalReport replayFile(const std::string& path, const report::Course& course) 
 
 // --- a replay's result through a pipe ----------------------------------------
 
+// Both ends of the pipe go through one list of the fields (`transfer`), so the
+// child's writing and the parent's reading cannot drift apart.
 class Writer {
   public:
-    void number(long long value) { out_ += std::to_string(value) + " "; }
-    void text(const std::string& value) {
-        number(static_cast<long long>(value.size()));
+    void field(long long value) { out_ += std::to_string(value) + " "; }
+    void field(const int& value) { field(static_cast<long long>(value)); }
+    void field(const bool& value) { field(static_cast<long long>(value)); }
+    void field(const char& value) { field(static_cast<long long>(value)); }
+    void field(const std::string& value) {
+        field(static_cast<long long>(value.size()));
         out_ += value;
     }
-    void time(const pc::DateTime& t) {
-        for (int field : {t.year, t.month, t.day, t.hour, t.minute, t.second, t.hundredths}) number(field);
+    void field(const pc::DateTime& t) {
+        for (int part : {t.year, t.month, t.day, t.hour, t.minute, t.second, t.hundredths}) field(part);
+    }
+    template <class T>
+    void list(const std::vector<T>& items) {
+        field(static_cast<long long>(items.size()));
     }
     const std::string& bytes() const { return out_; }
 
@@ -93,6 +103,29 @@ class Writer {
 class Reader {
   public:
     explicit Reader(const std::string& in) : in_(in) {}
+    void field(int& value) { value = small(); }
+    void field(bool& value) { value = number() != 0; }
+    void field(char& value) { value = static_cast<char>(small()); }
+    void field(std::string& value) {
+        const std::size_t n = count();
+        if (!ok_ || n > in_.size() - at_) {
+            fail();
+            value.clear();
+            return;
+        }
+        value = in_.substr(at_, n);
+        at_ += n;
+    }
+    void field(pc::DateTime& t) {
+        for (int* part : {&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second, &t.hundredths}) *part = small();
+    }
+    template <class T>
+    void list(std::vector<T>& items) {
+        items.resize(count());
+    }
+    bool ok() const { return ok_; }
+
+  private:
     long long number() {
         char* end = nullptr;
         if (at_ >= in_.size()) return fail();
@@ -106,21 +139,6 @@ class Reader {
         const long long n = number();
         return n < 0 || n > 100000 ? (fail(), 0) : static_cast<std::size_t>(n);
     }
-    std::string text() {
-        const std::size_t n = count();
-        if (!ok_ || n > in_.size() - at_) return fail(), std::string();
-        std::string value = in_.substr(at_, n);
-        at_ += n;
-        return value;
-    }
-    pc::DateTime time() {
-        pc::DateTime t{};
-        for (int* field : {&t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second, &t.hundredths}) *field = small();
-        return t;
-    }
-    bool ok() const { return ok_; }
-
-  private:
     long long fail() {
         ok_ = false;
         at_ = in_.size();
@@ -131,108 +149,66 @@ class Reader {
     bool ok_ = true;
 };
 
-std::string encode(const JournalReport& journal) {
-    Writer w;
-    w.text(journal.problem);
-    w.number(journal.sessionEnded);
-    w.time(journal.started);
-    w.number(static_cast<long long>(journal.attempts.size()));
-    for (const report::Attempt& a : journal.attempts) {
-        w.time(a.started);
-        w.number(a.finished);
-        w.number(a.scored);
-        w.number(static_cast<long long>(a.sections.size()));
-        for (const report::Section& s : a.sections) {
-            w.number(s.number);
-            w.text(s.title);
-            w.number(s.handedIn);
-            w.time(s.started);
-            w.number(s.spentHundredths);
-            w.number(s.right);
-            w.number(s.wrong);
-            w.number(s.omitted);
-            w.number(static_cast<long long>(s.questions.size()));
-            for (const report::Question& q : s.questions) {
-                w.number(q.response);
-                w.number(q.key);
-                w.number(q.hundredths);
+// Every field of a replay's result, in the order the pipe carries them;
+// `Journal` is JournalReport or const JournalReport.
+template <class Pipe, class Journal>
+void transfer(Pipe& p, Journal& journal) {
+    p.field(journal.problem);
+    p.field(journal.sessionEnded);
+    p.field(journal.started);
+    p.list(journal.attempts);
+    for (auto& a : journal.attempts) {
+        p.field(a.started);
+        p.field(a.finished);
+        p.field(a.scored);
+        p.list(a.sections);
+        for (auto& s : a.sections) {
+            p.field(s.number);
+            p.field(s.title);
+            p.field(s.handedIn);
+            p.field(s.started);
+            p.field(s.spentHundredths);
+            p.field(s.right);
+            p.field(s.wrong);
+            p.field(s.omitted);
+            p.list(s.questions);
+            for (auto& q : s.questions) {
+                p.field(q.response);
+                p.field(q.key);
+                p.field(q.hundredths);
             }
         }
-        w.number(static_cast<long long>(a.scores.size()));
-        for (const report::KindScore& k : a.scores) {
-            w.text(k.kind);
-            w.text(k.scaled);
-            w.text(k.percentile);
+        p.list(a.scores);
+        for (auto& k : a.scores) {
+            p.field(k.kind);
+            p.field(k.scaled);
+            p.field(k.percentile);
         }
-        w.number(static_cast<long long>(a.strengths.size()));
-        for (const report::Strength& s : a.strengths) {
-            w.text(s.kind);
-            w.text(s.type);
-            w.number(s.questions);
-            w.number(s.right);
-            w.number(s.percent);
-            w.text(s.judgement);
+        p.list(a.strengths);
+        for (auto& st : a.strengths) {
+            p.field(st.kind);
+            p.field(st.type);
+            p.field(st.questions);
+            p.field(st.right);
+            p.field(st.percent);
+            p.field(st.judgement);
         }
     }
+}
+
+std::string encode(const JournalReport& journal) {
+    Writer w;
+    transfer(w, journal);
     return w.bytes();
 }
 
 bool decode(const std::string& bytes, JournalReport& journal) {
     Reader r(bytes);
-    journal.problem = r.text();
-    journal.sessionEnded = r.number() != 0;
-    journal.started = r.time();
-    journal.attempts.resize(r.count());
-    for (report::Attempt& a : journal.attempts) {
-        a.started = r.time();
-        a.finished = r.number() != 0;
-        a.scored = r.number() != 0;
-        a.sections.resize(r.count());
-        for (report::Section& s : a.sections) {
-            s.number = r.small();
-            s.title = r.text();
-            s.handedIn = r.number() != 0;
-            s.started = r.time();
-            s.spentHundredths = r.small();
-            s.right = r.small();
-            s.wrong = r.small();
-            s.omitted = r.small();
-            s.questions.resize(r.count());
-            for (report::Question& q : s.questions) {
-                q.response = static_cast<char>(r.small());
-                q.key = static_cast<char>(r.small());
-                q.hundredths = r.small();
-            }
-        }
-        a.scores.resize(r.count());
-        for (report::KindScore& k : a.scores) {
-            k.kind = r.text();
-            k.scaled = r.text();
-            k.percentile = r.text();
-        }
-        a.strengths.resize(r.count());
-        for (report::Strength& s : a.strengths) {
-            s.kind = r.text();
-            s.type = r.text();
-            s.questions = r.small();
-            s.right = r.small();
-            s.percent = r.small();
-            s.judgement = r.text();
-        }
-    }
+    transfer(r, journal);
     return r.ok();
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
-}
+bool writeAll(int fd, const std::string& bytes) { return pc::writeAll(fd, bytes.data(), bytes.size()); }
 
 // --- the replays on every core -----------------------------------------------
 
