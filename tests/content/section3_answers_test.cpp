@@ -108,7 +108,7 @@ struct Comparison {
 
 const std::vector<Comparison>& comparisons() {
     static const std::vector<Comparison> list = {
-        {1, {"17, 23 and 32", "24"}, [] { return std::vector<Case>{{(17 + 23 + 32) / 3.0, 24}}; }},
+        {1, {"x, x + 4 and x + 11", "x + 5"}, [] { std::vector<Case> cases; for (double x : {-7.0, 0.0, 2.5, 19.0}) cases.push_back({(x + (x + 4) + (x + 11)) / 3, x + 5}); return cases; }},
         {2, {"0.78", "7/9"}, [] { return std::vector<Case>{{0.78, 7.0 / 9}}; }},
         {3, {"lowered by 20 percent", "raised by 20 percent"},
          [] {

@@ -1050,7 +1050,7 @@ TEST_F(TerminalRun, FortyColumnExplanationReadsAsWords) {
     ASSERT_TRUE(session.waitForText(1, 20, " Column A: add the three      Question 1")) << session.screen();
     EXPECT_EQ(session.row(1).find_first_not_of(' '), 21u);
     EXPECT_EQ(TmuxSession::trim(TmuxSession::from(session.row(2), 20)), " numbers, then divide the sum by 3.");
-    EXPECT_EQ(TmuxSession::trim(TmuxSession::from(session.row(5), 20)), "     72 \u00F7 3 = 24");
+    EXPECT_EQ(TmuxSession::trim(TmuxSession::from(session.row(5), 20)), "     (3x + 15) \u00F7 3 = x + 5");
     EXPECT_EQ(TmuxSession::trim(TmuxSession::from(session.row(23), 20)), "   Press ENTER or a new question number.");
     session.keys("F10");
     ASSERT_TRUE(session.waitForEnd());
