@@ -404,7 +404,7 @@ class Journal {
         std::uint8_t bytes[kRecordFrame + 16];
         bytes[0] = type;
         bytes[1] = static_cast<std::uint8_t>(length);
-        std::memcpy(bytes + 2, payload, length);
+        if (length > 0) std::memcpy(bytes + 2, payload, length);  // an end record has no payload
         const std::uint32_t crc = crc32(chain, bytes, 2 + length);
         set32(bytes + 2 + length, crc);
         if (!sink.append(sink.context, bytes, kRecordFrame + length, durable)) {
@@ -424,7 +424,7 @@ class Journal {
     void appendTime(std::uint8_t type, const std::uint8_t* prefix, std::size_t prefixLength, const DateTime& t,
                     bool durable) {
         std::uint8_t payload[4 + kTimeBytes];
-        std::memcpy(payload, prefix, prefixLength);
+        if (prefixLength > 0) std::memcpy(payload, prefix, prefixLength);  // a plain reading has none
         encodeTime(payload + prefixLength, t);
         const std::size_t before = written;
         append(type, payload, prefixLength + kTimeBytes, durable);
