@@ -1,5 +1,6 @@
-// The drawing commands. Every figure ends in single dots through the platform's
-// dot services. Positions are worked in 64-bit arithmetic so that no sum of
+// The drawing commands. Every figure ends in the platform's dot services: a
+// solid horizontal stretch as one run of a row, any other figure's dots as a
+// list, the fills reading rows a run at a time. Positions are worked in 64-bit arithmetic so that no sum of
 // 16-bit operands wraps, and every walk is bounded by the screen: a figure far
 // off the screen costs no more than the part of it that could be seen.
 #include "graphics/primitives.h"
@@ -33,10 +34,55 @@ Screen screenSize() {
     return {v.dotRows, v.dotColumns};
 }
 
+DotWriting dotWriting = DotWriting::Runs;
+
+bool oneByOne() { return dotWriting == DotWriting::OneByOne; }
+
 bool onScreen(const Screen& s, Coord y, Coord x) { return y >= 0 && y < s.rows && x >= 0 && x < s.columns; }
 
 void plot(const Screen& s, Coord y, Coord x, int colour) {
     if (onScreen(s, y, x)) pc::writeDot(static_cast<int>(y), static_cast<int>(x), colour);
+}
+
+// The dots of one figure, gathered on the screen's side of the 64-bit
+// positions and written a list at a time, in the order they were added.
+class DotList {
+  public:
+    DotList(const Screen& s, int colour) : screen_(s), colour_(colour) {}
+    DotList(const DotList&) = delete;
+    DotList& operator=(const DotList&) = delete;
+    ~DotList() { flush(); }
+
+    void add(Coord y, Coord x) {
+        if (!onScreen(screen_, y, x)) return;
+        dots_[count_++] = {static_cast<int>(y), static_cast<int>(x)};
+        if (count_ == kCapacity) flush();
+    }
+
+  private:
+    static constexpr int kCapacity = 256;
+
+    void flush() {
+        if (oneByOne())
+            for (int k = 0; k < count_; ++k) pc::writeDot(dots_[k].y, dots_[k].x, colour_);
+        else
+            pc::writeDotList(dots_, count_, colour_);
+        count_ = 0;
+    }
+
+    const Screen& screen_;
+    int colour_;
+    int count_ = 0;
+    pc::DotPosition dots_[kCapacity];
+};
+
+// Dots x0..x1 of row y, all on the screen.
+void writeRun(Coord y, Coord x0, Coord x1, int colour) {
+    if (oneByOne()) {
+        for (Coord x = x0; x <= x1; ++x) pc::writeDot(static_cast<int>(y), static_cast<int>(x), colour);
+        return;
+    }
+    pc::writeDots(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), colour);
 }
 
 // FILL stops at the screen's edge as at a boundary ...
@@ -47,6 +93,15 @@ bool fillable(const Screen& s, Coord y, Coord x) {
 // ... and CLRFIL sees background beyond it.
 bool filled(const Screen& s, Coord y, Coord x) {
     return onScreen(s, y, x) && pc::readDot(static_cast<int>(y), static_cast<int>(x)) != 0;
+}
+
+// From x along row y in direction step: the first column off the screen or
+// whose dot is lit (lit) or background (!lit). x is on the screen's columns or
+// next to them.
+Coord runEnd(const Screen& s, Coord y, Coord x, int step, bool lit) {
+    if (!oneByOne()) return pc::findDot(static_cast<int>(y), static_cast<int>(x), step, lit);
+    while (lit ? fillable(s, y, x) : filled(s, y, x)) x += step;
+    return x;
 }
 
 Coord floorDiv(Coord a, Coord b) {  // b > 0
@@ -78,12 +133,19 @@ void drawStraight(const Screen& s, Coord fixed, Coord start, Coord difference, C
     const Coord count = ceilDiv(difference > 0 ? difference : -difference, stride);
     const Coord limit = (alongX ? s.columns : s.rows) - 1;
     const Steps k = stepsWithin(start, step, count, 0, limit);
+    if (k.first > k.last) return;
+    if (alongX && stride == 1) {
+        const Coord from = start + k.first * step, to = start + k.last * step;
+        if (fixed >= 0 && fixed < s.rows) writeRun(fixed, from < to ? from : to, from < to ? to : from, colour);
+        return;
+    }
+    DotList dots(s, colour);
     for (Coord i = k.first; i <= k.last; ++i) {
         const Coord moving = start + i * step;
         if (alongX)
-            plot(s, fixed, moving, colour);
+            dots.add(fixed, moving);
         else
-            plot(s, moving, fixed, colour);
+            dots.add(moving, fixed);
     }
 }
 
@@ -95,7 +157,8 @@ void drawSloped(const Screen& s, Coord y1, Coord x1, Coord dy, Coord dx, int col
     const double slope = static_cast<double>(dx) / static_cast<double>(rows);
     const Steps k = stepsWithin(y1, sy, rows, 0, s.rows - 1);
     if (k.first > k.last) return;
-    if (k.first == 0) plot(s, y1, x1, colour);  // the start dot is the end point itself
+    DotList dots(s, colour);
+    if (k.first == 0) dots.add(y1, x1);  // the start dot is the end point itself
 
     double xf = static_cast<double>(x1);
     Coord i = 1;
@@ -107,8 +170,7 @@ void drawSloped(const Screen& s, Coord y1, Coord x1, Coord dy, Coord dx, int col
         xf += slope;
         // Truncating after adding a half, as the original's arithmetic did: a
         // dot off the left edge rounds towards zero, like every other.
-        if (i >= k.first)
-            plot(s, y1 + i * sy, static_cast<Coord>(xf + 0.5), colour);  // NOLINT(bugprone-incorrect-roundings)
+        if (i >= k.first) dots.add(y1 + i * sy, static_cast<Coord>(xf + 0.5));  // NOLINT(bugprone-incorrect-roundings)
     }
 }
 
@@ -149,17 +211,18 @@ void drawCircle(Coord y, Coord x, Coord r, int colour) {
     const Screen s = screenSize();
     // r * r in 64 bits: every 16-bit radius gives its true circle.
     const Coord rr = r * r;
+    DotList dots(s, colour);
     for (Coord i = 0; i <= r; ++i) {
         const Coord j = static_cast<Coord>(std::sqrt(static_cast<double>(rr - i * i)));
         const Coord p = a * i / b, q = a * j / b;
-        plot(s, y - p, x - j, colour);
-        plot(s, y + p, x - j, colour);
-        plot(s, y - p, x + j, colour);
-        plot(s, y + p, x + j, colour);
-        plot(s, y - q, x - i, colour);
-        plot(s, y - q, x + i, colour);
-        plot(s, y + q, x - i, colour);
-        plot(s, y + q, x + i, colour);
+        dots.add(y - p, x - j);
+        dots.add(y + p, x - j);
+        dots.add(y - p, x + j);
+        dots.add(y + p, x + j);
+        dots.add(y - q, x - i);
+        dots.add(y - q, x + i);
+        dots.add(y + q, x - i);
+        dots.add(y + q, x + i);
     }
 }
 
@@ -169,9 +232,7 @@ void fillArea(Coord y, Coord x, int colour) {
     do --row;
     while (fillable(s, row, x));  // ends on the upper boundary
     for (++row; fillable(s, row, x); ++row) {
-        Coord left = x - 1, right = x + 1;
-        while (fillable(s, row, left)) --left;
-        while (fillable(s, row, right)) ++right;
+        const Coord left = runEnd(s, row, x - 1, -1, true), right = runEnd(s, row, x + 1, 1, true);
         drawLine(static_cast<int>(row), static_cast<int>(left + 1), static_cast<int>(row), static_cast<int>(right - 1),
                  colour, 0);
     }
@@ -182,9 +243,7 @@ void clearFilledArea(Coord y, Coord x, int colour) {
     Coord row = y;
     while (filled(s, row - 1, x)) --row;  // the disc's top row, left as it is
     for (++row; filled(s, row, x) && filled(s, row + 1, x); ++row) {
-        Coord left = x - 1, right = x + 1;
-        while (filled(s, row, left)) --left;
-        while (filled(s, row, right)) ++right;
+        const Coord left = runEnd(s, row, x - 1, -1, false), right = runEnd(s, row, x + 1, 1, false);
         drawLine(static_cast<int>(row), static_cast<int>(left + kClearRim), static_cast<int>(row),
                  static_cast<int>(right - kClearRim), colour, 0);
     }
@@ -194,6 +253,8 @@ void clearFilledArea(Coord y, Coord x, int colour) {
 int cellDot(int cell) { return cell * pc::kCellDots; }
 
 }  // namespace
+
+void setDotWriting(DotWriting writing) { dotWriting = writing; }
 
 void drawLine(int y1, int x1, int y2, int x2, int colour, int style) {
     drawLineWide(screenSize(), y1, x1, y2, x2, colour, style);
