@@ -1,12 +1,15 @@
 // The drawing commands. Every figure ends in the platform's dot services: a
 // solid horizontal stretch as one run of a row, any other figure's dots as a
-// list, the fills reading rows a run at a time. Positions are worked in 64-bit arithmetic so that no sum of
-// 16-bit operands wraps, and every walk is bounded by the screen: a figure far
+// list, the fills reading rows a run at a time. Positions are worked in 64-bit
+// arithmetic so that no sum of 16-bit operands wraps, and every walk is bounded by the screen: a figure far
 // off the screen costs no more than the part of it that could be seen.
 #include "graphics/primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/tokens.h"
 #include "platform/video.h"
@@ -204,26 +207,76 @@ void circleAspect(Coord& numerator, Coord& denominator) {
     if (denominator == 0) numerator = denominator = 1;
 }
 
+// The circle's dots as offsets from its centre, in the order they are made: for
+// each step i of the quarter arc, its eight reflections.
+template <typename Add>
+void circleOffsets(Coord r, Coord a, Coord b, Add add) {
+    // r * r in 64 bits: every 16-bit radius gives its true circle.
+    const Coord rr = r * r;
+    for (Coord i = 0; i <= r; ++i) {
+        const Coord j = static_cast<Coord>(std::sqrt(static_cast<double>(rr - i * i)));
+        const Coord p = a * i / b, q = a * j / b;
+        add(-p, -j);
+        add(p, -j);
+        add(-p, j);
+        add(p, j);
+        add(-q, -i);
+        add(-q, i);
+        add(q, -i);
+        add(q, i);
+    }
+}
+
+using Offset = std::pair<Coord, Coord>;
+
+// The last circle's shape, kept because a course draws the same circle in many
+// places (the answer sheet's marks). The arc makes many dots two or three
+// times; a figure has one colour, and setting dots to one colour or XORing them
+// with it leaves the same screen in any order, so each dot is kept once for
+// setting, and for XOR only if it is made an odd number of times.
+struct CircleShape {
+    Coord radius = -1, numerator = 0, denominator = 0;
+    std::vector<Offset> setDots, xorDots;
+};
+
+// Larger circles are rare and their shapes large: they are drawn as they are made.
+constexpr Coord kKeptRadiusLimit = 320;
+
+const CircleShape& circleShape(Coord r, Coord a, Coord b) {
+    static CircleShape shape;
+    if (shape.radius == r && shape.numerator == a && shape.denominator == b) return shape;
+    std::vector<Offset> made;
+    made.reserve(static_cast<std::size_t>(8 * (r + 1)));
+    circleOffsets(r, a, b, [&](Coord dy, Coord dx) { made.emplace_back(dy, dx); });
+    std::sort(made.begin(), made.end());
+    shape.setDots.clear();
+    shape.xorDots.clear();
+    for (std::size_t k = 0; k < made.size();) {
+        std::size_t end = k;
+        while (end < made.size() && made[end] == made[k]) ++end;
+        shape.setDots.push_back(made[k]);
+        if ((end - k) % 2 == 1) shape.xorDots.push_back(made[k]);
+        k = end;
+    }
+    shape.radius = r;
+    shape.numerator = a;
+    shape.denominator = b;
+    return shape;
+}
+
 void drawCircle(Coord y, Coord x, Coord r, int colour) {
     if (r < 0) return;
     Coord a, b;
     circleAspect(a, b);
     const Screen s = screenSize();
-    // r * r in 64 bits: every 16-bit radius gives its true circle.
-    const Coord rr = r * r;
     DotList dots(s, colour);
-    for (Coord i = 0; i <= r; ++i) {
-        const Coord j = static_cast<Coord>(std::sqrt(static_cast<double>(rr - i * i)));
-        const Coord p = a * i / b, q = a * j / b;
-        dots.add(y - p, x - j);
-        dots.add(y + p, x - j);
-        dots.add(y - p, x + j);
-        dots.add(y + p, x + j);
-        dots.add(y - q, x - i);
-        dots.add(y - q, x + i);
-        dots.add(y + q, x - i);
-        dots.add(y + q, x + i);
+    if (oneByOne() || r > kKeptRadiusLimit) {
+        circleOffsets(r, a, b, [&](Coord dy, Coord dx) { dots.add(y + dy, x + dx); });
+        return;
     }
+    const CircleShape& shape = circleShape(r, a, b);
+    for (const Offset& o : (colour & pc::kXorBit) != 0 ? shape.xorDots : shape.setDots)
+        dots.add(y + o.first, x + o.second);
 }
 
 void fillArea(Coord y, Coord x, int colour) {
