@@ -1,5 +1,5 @@
-// The answer sheet's mark: FILL of a radius-14 circle in the 640 x 200 mode,
-// and the CLRFIL that takes it back. Each iteration first puts back the screen
+// The answer sheet's mark: its radius-14 circle in the 640 x 200 mode, the FILL
+// of it and the CLRFIL that takes it back. Each iteration first puts back the screen
 // it starts from (a 16 KiB copy); BM_RestoreScreen times that copy alone.
 // Each also reports the heap allocations it made per iteration, which must be none.
 #include <benchmark/benchmark.h>
@@ -50,6 +50,21 @@ void BM_RestoreScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RestoreScreen);
+
+void BM_DrawAnswerCircle(benchmark::State& state) {
+    drawAnswerCircle();
+    Screen blank{};
+    const long before = benchutil::allocationCount();
+    for (auto _ : state) {
+        restore(blank);
+        kv::CIRCLE(kAnswerCircle);
+        benchmark::ClobberMemory();
+    }
+    benchutil::reportAllocations(state, before);
+    if (std::memcmp(pc::cgaMemory(), outlineScreen, pc::kCgaMemoryBytes) != 0)
+        state.SkipWithError("the circle differs from the first one");
+}
+BENCHMARK(BM_DrawAnswerCircle);
 
 void BM_FillAnswerCircle(benchmark::State& state) {
     drawAnswerCircle();

@@ -1,11 +1,15 @@
-// The drawing commands. Every figure ends in single dots through the platform's
-// dot services. Positions are worked in 64-bit arithmetic so that no sum of
-// 16-bit operands wraps, and every walk is bounded by the screen: a figure far
+// The drawing commands. Every figure ends in the platform's dot services: a
+// solid horizontal stretch as one run of a row, any other figure's dots as a
+// list, the fills reading rows a run at a time. Positions are worked in 64-bit
+// arithmetic so that no sum of 16-bit operands wraps, and every walk is bounded by the screen: a figure far
 // off the screen costs no more than the part of it that could be seen.
 #include "graphics/primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/tokens.h"
 #include "platform/video.h"
@@ -33,10 +37,55 @@ Screen screenSize() {
     return {v.dotRows, v.dotColumns};
 }
 
+DotWriting dotWriting = DotWriting::Runs;
+
+bool oneByOne() { return dotWriting == DotWriting::OneByOne; }
+
 bool onScreen(const Screen& s, Coord y, Coord x) { return y >= 0 && y < s.rows && x >= 0 && x < s.columns; }
 
 void plot(const Screen& s, Coord y, Coord x, int colour) {
     if (onScreen(s, y, x)) pc::writeDot(static_cast<int>(y), static_cast<int>(x), colour);
+}
+
+// The dots of one figure, gathered on the screen's side of the 64-bit
+// positions and written a list at a time, in the order they were added.
+class DotList {
+  public:
+    DotList(const Screen& s, int colour) : screen_(s), colour_(colour) {}
+    DotList(const DotList&) = delete;
+    DotList& operator=(const DotList&) = delete;
+    ~DotList() { flush(); }
+
+    void add(Coord y, Coord x) {
+        if (!onScreen(screen_, y, x)) return;
+        dots_[count_++] = {static_cast<int>(y), static_cast<int>(x)};
+        if (count_ == kCapacity) flush();
+    }
+
+  private:
+    static constexpr int kCapacity = 256;
+
+    void flush() {
+        if (oneByOne())
+            for (int k = 0; k < count_; ++k) pc::writeDot(dots_[k].y, dots_[k].x, colour_);
+        else
+            pc::writeDotList(dots_, count_, colour_);
+        count_ = 0;
+    }
+
+    const Screen& screen_;
+    int colour_;
+    int count_ = 0;
+    pc::DotPosition dots_[kCapacity];
+};
+
+// Dots x0..x1 of row y, all on the screen.
+void writeRun(Coord y, Coord x0, Coord x1, int colour) {
+    if (oneByOne()) {
+        for (Coord x = x0; x <= x1; ++x) pc::writeDot(static_cast<int>(y), static_cast<int>(x), colour);
+        return;
+    }
+    pc::writeDots(static_cast<int>(y), static_cast<int>(x0), static_cast<int>(x1), colour);
 }
 
 // FILL stops at the screen's edge as at a boundary ...
@@ -47,6 +96,15 @@ bool fillable(const Screen& s, Coord y, Coord x) {
 // ... and CLRFIL sees background beyond it.
 bool filled(const Screen& s, Coord y, Coord x) {
     return onScreen(s, y, x) && pc::readDot(static_cast<int>(y), static_cast<int>(x)) != 0;
+}
+
+// From x along row y in direction step: the first column off the screen or
+// whose dot is lit (lit) or background (!lit). x is on the screen's columns or
+// next to them.
+Coord runEnd(const Screen& s, Coord y, Coord x, int step, bool lit) {
+    if (!oneByOne()) return pc::findDot(static_cast<int>(y), static_cast<int>(x), step, lit);
+    while (lit ? fillable(s, y, x) : filled(s, y, x)) x += step;
+    return x;
 }
 
 Coord floorDiv(Coord a, Coord b) {  // b > 0
@@ -78,12 +136,19 @@ void drawStraight(const Screen& s, Coord fixed, Coord start, Coord difference, C
     const Coord count = ceilDiv(difference > 0 ? difference : -difference, stride);
     const Coord limit = (alongX ? s.columns : s.rows) - 1;
     const Steps k = stepsWithin(start, step, count, 0, limit);
+    if (k.first > k.last) return;
+    if (alongX && stride == 1) {
+        const Coord from = start + k.first * step, to = start + k.last * step;
+        if (fixed >= 0 && fixed < s.rows) writeRun(fixed, from < to ? from : to, from < to ? to : from, colour);
+        return;
+    }
+    DotList dots(s, colour);
     for (Coord i = k.first; i <= k.last; ++i) {
         const Coord moving = start + i * step;
         if (alongX)
-            plot(s, fixed, moving, colour);
+            dots.add(fixed, moving);
         else
-            plot(s, moving, fixed, colour);
+            dots.add(moving, fixed);
     }
 }
 
@@ -95,7 +160,8 @@ void drawSloped(const Screen& s, Coord y1, Coord x1, Coord dy, Coord dx, int col
     const double slope = static_cast<double>(dx) / static_cast<double>(rows);
     const Steps k = stepsWithin(y1, sy, rows, 0, s.rows - 1);
     if (k.first > k.last) return;
-    if (k.first == 0) plot(s, y1, x1, colour);  // the start dot is the end point itself
+    DotList dots(s, colour);
+    if (k.first == 0) dots.add(y1, x1);  // the start dot is the end point itself
 
     double xf = static_cast<double>(x1);
     Coord i = 1;
@@ -107,8 +173,7 @@ void drawSloped(const Screen& s, Coord y1, Coord x1, Coord dy, Coord dx, int col
         xf += slope;
         // Truncating after adding a half, as the original's arithmetic did: a
         // dot off the left edge rounds towards zero, like every other.
-        if (i >= k.first)
-            plot(s, y1 + i * sy, static_cast<Coord>(xf + 0.5), colour);  // NOLINT(bugprone-incorrect-roundings)
+        if (i >= k.first) dots.add(y1 + i * sy, static_cast<Coord>(xf + 0.5));  // NOLINT(bugprone-incorrect-roundings)
     }
 }
 
@@ -142,25 +207,76 @@ void circleAspect(Coord& numerator, Coord& denominator) {
     if (denominator == 0) numerator = denominator = 1;
 }
 
-void drawCircle(Coord y, Coord x, Coord r, int colour) {
-    if (r < 0) return;
-    Coord a, b;
-    circleAspect(a, b);
-    const Screen s = screenSize();
+// The circle's dots as offsets from its centre, in the order they are made: for
+// each step i of the quarter arc, its eight reflections.
+template <typename Add>
+void circleOffsets(Coord r, Coord a, Coord b, Add add) {
     // r * r in 64 bits: every 16-bit radius gives its true circle.
     const Coord rr = r * r;
     for (Coord i = 0; i <= r; ++i) {
         const Coord j = static_cast<Coord>(std::sqrt(static_cast<double>(rr - i * i)));
         const Coord p = a * i / b, q = a * j / b;
-        plot(s, y - p, x - j, colour);
-        plot(s, y + p, x - j, colour);
-        plot(s, y - p, x + j, colour);
-        plot(s, y + p, x + j, colour);
-        plot(s, y - q, x - i, colour);
-        plot(s, y - q, x + i, colour);
-        plot(s, y + q, x - i, colour);
-        plot(s, y + q, x + i, colour);
+        add(-p, -j);
+        add(p, -j);
+        add(-p, j);
+        add(p, j);
+        add(-q, -i);
+        add(-q, i);
+        add(q, -i);
+        add(q, i);
     }
+}
+
+using Offset = std::pair<Coord, Coord>;
+
+// The last circle's shape, kept because a course draws the same circle in many
+// places (the answer sheet's marks). The arc makes many dots two or three
+// times; a figure has one colour, and setting dots to one colour or XORing them
+// with it leaves the same screen in any order, so each dot is kept once for
+// setting, and for XOR only if it is made an odd number of times.
+struct CircleShape {
+    Coord radius = -1, numerator = 0, denominator = 0;
+    std::vector<Offset> setDots, xorDots;
+};
+
+// Larger circles are rare and their shapes large: they are drawn as they are made.
+constexpr Coord kKeptRadiusLimit = 320;
+
+const CircleShape& circleShape(Coord r, Coord a, Coord b) {
+    static CircleShape shape;
+    if (shape.radius == r && shape.numerator == a && shape.denominator == b) return shape;
+    std::vector<Offset> made;
+    made.reserve(static_cast<std::size_t>(8 * (r + 1)));
+    circleOffsets(r, a, b, [&](Coord dy, Coord dx) { made.emplace_back(dy, dx); });
+    std::sort(made.begin(), made.end());
+    shape.setDots.clear();
+    shape.xorDots.clear();
+    for (std::size_t k = 0; k < made.size();) {
+        std::size_t end = k;
+        while (end < made.size() && made[end] == made[k]) ++end;
+        shape.setDots.push_back(made[k]);
+        if ((end - k) % 2 == 1) shape.xorDots.push_back(made[k]);
+        k = end;
+    }
+    shape.radius = r;
+    shape.numerator = a;
+    shape.denominator = b;
+    return shape;
+}
+
+void drawCircle(Coord y, Coord x, Coord r, int colour) {
+    if (r < 0) return;
+    Coord a, b;
+    circleAspect(a, b);
+    const Screen s = screenSize();
+    DotList dots(s, colour);
+    if (oneByOne() || r > kKeptRadiusLimit) {
+        circleOffsets(r, a, b, [&](Coord dy, Coord dx) { dots.add(y + dy, x + dx); });
+        return;
+    }
+    const CircleShape& shape = circleShape(r, a, b);
+    for (const Offset& o : (colour & pc::kXorBit) != 0 ? shape.xorDots : shape.setDots)
+        dots.add(y + o.first, x + o.second);
 }
 
 void fillArea(Coord y, Coord x, int colour) {
@@ -169,9 +285,7 @@ void fillArea(Coord y, Coord x, int colour) {
     do --row;
     while (fillable(s, row, x));  // ends on the upper boundary
     for (++row; fillable(s, row, x); ++row) {
-        Coord left = x - 1, right = x + 1;
-        while (fillable(s, row, left)) --left;
-        while (fillable(s, row, right)) ++right;
+        const Coord left = runEnd(s, row, x - 1, -1, true), right = runEnd(s, row, x + 1, 1, true);
         drawLine(static_cast<int>(row), static_cast<int>(left + 1), static_cast<int>(row), static_cast<int>(right - 1),
                  colour, 0);
     }
@@ -182,9 +296,7 @@ void clearFilledArea(Coord y, Coord x, int colour) {
     Coord row = y;
     while (filled(s, row - 1, x)) --row;  // the disc's top row, left as it is
     for (++row; filled(s, row, x) && filled(s, row + 1, x); ++row) {
-        Coord left = x - 1, right = x + 1;
-        while (filled(s, row, left)) --left;
-        while (filled(s, row, right)) ++right;
+        const Coord left = runEnd(s, row, x - 1, -1, false), right = runEnd(s, row, x + 1, 1, false);
         drawLine(static_cast<int>(row), static_cast<int>(left + kClearRim), static_cast<int>(row),
                  static_cast<int>(right - kClearRim), colour, 0);
     }
@@ -194,6 +306,8 @@ void clearFilledArea(Coord y, Coord x, int colour) {
 int cellDot(int cell) { return cell * pc::kCellDots; }
 
 }  // namespace
+
+void setDotWriting(DotWriting writing) { dotWriting = writing; }
 
 void drawLine(int y1, int x1, int y2, int x2, int colour, int style) {
     drawLineWide(screenSize(), y1, x1, y2, x2, colour, style);

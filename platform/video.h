@@ -105,4 +105,20 @@ void writeTeletype(const char* bytes, std::size_t count);
 void writeDot(int y, int x, int colour);
 int readDot(int y, int x);
 
+// Many dots at once, for the figures: the same dots, colours and XOR as writeDot
+// on each in turn, with the mode and the memory's layout worked out once.
+// Row y from column x0 to x1 (either order), dots off the screen left out;
+// whole bytes are written at a time.
+void writeDots(int y, int x0, int x1, int colour);
+struct DotPosition {
+    int y, x;
+};
+// The dots in the order given (it matters only to XOR), those off the screen left out.
+void writeDotList(const DotPosition* dots, int count, int colour);
+// Along row y from column x, a column at a time in direction step (1 or -1): the
+// first column that is off the screen or whose dot is lit (lit) or background
+// (!lit): -1 or the row's width when the edge comes first, x itself when x or y
+// is off the screen. Bytes that hold no such dot are passed over whole.
+int findDot(int y, int x, int step, bool lit);
+
 }  // namespace pc
