@@ -63,6 +63,8 @@ endforeach()
 read_header(hosts/web/host.h host_h)
 require_match("kWebPrinterPath" "kWebPrinterPath *= *(\"[^\"]*\")" "${host_h}" printer)
 require_match("kWebStoredJournalPath" "kWebStoredJournalPath *= *(\"[^\"]*\")" "${host_h}" stored)
+require_match("kKeyQueued" "kKeyQueued *= *([0-9]+)" "${host_h}" key_queued)
+require_match("kKeyHeld" "kKeyHeld *= *([0-9]+)" "${host_h}" key_held)
 
 set(constants "// Made by the build from hosts/web/journal.h, keys.h and host.h: the numbers the
 // page and the program share. Not to be edited: change the headers.
@@ -72,6 +74,7 @@ export const MODIFIERS = Object.freeze({
 ${modifier_js}});
 export const PRINTER_PATH = ${printer};
 export const STORED_JOURNAL_PATH = ${stored};
+export const KEY_TAKEN = Object.freeze({ QUEUED: ${key_queued}, HELD: ${key_held} });
 ")
 file(CONFIGURE OUTPUT ${WEB_DIR}/constants.js CONTENT "${constants}" @ONLY)
 
