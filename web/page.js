@@ -14,6 +14,7 @@ import { ScreenReader } from "./reader.js";
 import { romanValue, sectionNumeral, sheetQuestions, tapTarget } from "./sheet.js";
 import { ScreenView } from "./screen.js";
 import { Speaker } from "./sound.js";
+import { Results } from "./results.js";
 import { JournalStore } from "./store.js";
 
 const $ = (id) => document.getElementById(id);
@@ -48,7 +49,9 @@ class Page {
     this.prints = new Prints($("downloads"));
     this.booklet = new Booklet($("booklet"), (w) => this.keys.watchFrame(w));
     this.booklet.hidden = () => document.body.classList.contains("booklet-hidden");
-    this.keys = new KeyInput((key, modifiers) => this.sendKey(key, modifiers), () => this.dialogs.open);
+    this.keys = new KeyInput((key, modifiers) => this.sendKey(key, modifiers),
+                             () => this.dialogs.open || this.results.open);
+    this.results = new Results($("results-dialog"), this);
     this.keypad = new Keypad($("keypad"), $("toggle-keypad"), (key) => this.sendKey(key, 0),
                              (key) => this.askThenSend(key));
     this.setUpBar();
@@ -68,6 +71,8 @@ class Page {
     $("print").addEventListener("click", () => this.saveScreen());
     $("start-over").addEventListener("click", () => this.startOver());
     $("save-record").addEventListener("click", () => this.downloadRecord());
+    $("results").addEventListener("click", () => this.results.showLatest());
+    $("past-tests").addEventListener("click", () => this.results.showPast());
     $("show-key").addEventListener("click", () => this.askForKey());
     $("toggle-text").addEventListener("click", () => {
       const view = $("screen-text");
@@ -157,9 +162,24 @@ class Page {
 
   screenChanged() {
     this.reader.changed(() => this.screenText());
-    if (this.booklet.keyHidden && /RESULTS OF THE TIMED TEST/.test(this.screenText())) this.revealKey();
+    if (/RESULTS OF THE TIMED TEST/.test(this.screenText())) this.resultsReached();
     this.followBooklet(false);
   }
+
+  // The results menu: the answer key is shown from now on, and the page's
+  // report of the test can be had.
+  resultsReached() {
+    if (this.booklet.keyHidden) this.revealKey();
+    if (!$("results").hidden) return;
+    $("results").hidden = false;
+    if (this.store && !this.store.meta.resultsReached) {
+      this.store.meta.resultsReached = true;
+      this.store.writeMeta();
+      this.status("Your results are ready: \"Results\" shows your score report, to read and to print.");
+    }
+  }
+
+  resultsClosed() { if (!this.finished) $("screen").focus(); }
 
   // The answer key: once the results have been reached, for the rest of the session.
   revealKey() {
@@ -544,10 +564,13 @@ class Page {
     performance.mark("kv-module");
     this.progress(null);
     manifest.files.forEach((f, i) => m.FS.writeFile("/" + f.name, loaded.files[i]));
+    this.courseFiles = loaded.files;  // the report program replays the course from them too
     makePrinter(m, (bytes) => this.printed(bytes));
     this.module = m;
     this.screen.attach(m);
-    const keep = [...new Set([...manifestEntries(manifest), ...manifestEntries(current)].map((e) => e.url))];
+    const reportEntries = (mf) => (mf.report ? [mf.report.program, mf.report.wasm] : []);
+    const keep = [...new Set([...manifestEntries(manifest), ...manifestEntries(current), ...reportEntries(manifest),
+                              ...reportEntries(current)].map((e) => e.url))];
     startServiceWorker(keep);
     // Asks the browser not to clear the stored test when space runs short.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
@@ -562,6 +585,7 @@ class Page {
                             "with are no longer on the server: it is kept aside, and a new test starts.";
     if (kept) m.FS.writeFile(STORED_JOURNAL_PATH, kept);
     if (kept && this.store.meta.keyShown) this.revealKey();
+    if (this.store.meta.finished || (kept && this.store.meta.resultsReached)) $("results").hidden = false;
     $("screen").focus();
     performance.mark("kv-main");
     m.callMain([manifest.base]);
