@@ -125,7 +125,7 @@ endif()
 # run by throwing through the course, so this program, unlike the player, is
 # built with exceptions, from the layers' own sources (the libraries are the
 # player's, built without them). It never waits: no Asyncify.
-set(KV_WEB_REPORT_SOURCES hosts/web/report_main.cpp app/report_replay.cpp app/report_html.cpp app/report_tables.cpp)
+set(KV_WEB_REPORT_SOURCES app/web_report.cpp app/report_replay.cpp app/report_html.cpp app/report_tables.cpp)
 foreach(layer platform engine frames screen graphics runtime course)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
   list(APPEND KV_WEB_REPORT_SOURCES ${sources})

@@ -2,21 +2,30 @@
 // the student asks for results, so that the program that plays the course
 // carries none of it. The replay runs the course with the run-time's global
 // state, as kvplay --report does in each of its child processes; here the
-// page's one call runs the journals it was given one after the other.
+// page's one call runs the journals it was given one after the other. The
+// program has no main: the page loads it and calls kv_report_index.
 //
 // The page puts the course files into the program's file system (as for the
 // player), the course's base name in /journals/course, each journal as
 // /journals/0, /journals/1 ... and their names, one a line, in
 // /journals/names; kv_report_index then gives index.html's text.
-#include <emscripten.h>
-
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/report.h"
 #include "app/version.h"
 #include "course/course.h"
+
+// The call is the page's; a native build compiles it too, with nothing calling it.
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#define KV_REPORT_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define KV_REPORT_EXPORT
+#endif
 
 namespace {
 
@@ -56,7 +65,7 @@ std::string theIndex;
 // index.html of the journals the page put in /journals/; a journal that
 // cannot be read is named in the page with its reason, as the command line's
 // report names it.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_report_index() {
+extern "C" KV_REPORT_EXPORT const char* kv_report_index() {
     const std::vector<std::string> course = lines("course");
     const std::string base = course.empty() ? std::string("KV12") : course.front();
     std::vector<kvplay::report::NamedBytes> journals;
@@ -70,5 +79,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kv_report_index() {
     theIndex = kvplay::report::reportFromJournals(journals, played, kvplay::report::Audience::Student).index;
     return theIndex.c_str();
 }
-
-int main() { return 0; }
