@@ -5,7 +5,8 @@
 //
 // WEB_DIR is the web build's folder, JOURNAL the native player's journal of
 // the full walkthrough, left unfinished at its last main menu. Reports:
-//   - what the page downloads, raw and gzip (-9), by kind and in all;
+//   - what the page downloads, raw and gzip (-9), by kind and in all (the
+//     report program apart: it is fetched only when results are asked for);
 //   - from navigation to the first frame and to the main menu on the screen,
 //     on a desktop window and on a phone (390 x 844 at 3 device pixels a CSS
 //     pixel, touch) (median of several fresh loads; the course itself pauses
@@ -40,26 +41,29 @@ const median = (values) => {
 const kb = (bytes) => (bytes / 1024).toFixed(1) + " KiB";
 
 function sizes() {
-  const kinds = { program: [], page: [], "course data": [], booklet: [] };
+  const kinds = { program: [], page: [], "course data": [], booklet: [], report: [] };
   for (const name of fs.readdirSync(webDir).sort()) {
     const file = path.join(webDir, name);
     if (!fs.statSync(file).isFile()) continue;
     const kind = /^kvplay\.[0-9a-f]+\.(js|wasm)$/.test(name) ? "program"
+               : /^kvreport\.[0-9a-f]+\.(js|wasm)$/.test(name) ? "report"
                : /-booklet\.[0-9a-f]+\.html$/.test(name) ? "booklet"
                : /\.(html|css|js|webmanifest|svg)$/.test(name) ? "page" : "course data";
     const raw = fs.readFileSync(file);
     kinds[kind].push({ name, raw: raw.length, gzip: zlib.gzipSync(raw, { level: 9 }).length });
   }
-  console.log("What the page downloads (raw, gzip -9):");
+  console.log("What the page downloads (raw, gzip -9); the report program only when results are asked for:");
   let raw = 0, gzip = 0;
   for (const [kind, files] of Object.entries(kinds)) {
     const r = files.reduce((a, f) => a + f.raw, 0), g = files.reduce((a, f) => a + f.gzip, 0);
-    raw += r;
-    gzip += g;
+    if (kind !== "report") {
+      raw += r;
+      gzip += g;
+    }
     console.log(`  ${kind.padEnd(12)} ${kb(r).padStart(11)} ${kb(g).padStart(11)}   ` +
                 files.map((f) => `${f.name} ${kb(f.raw)}/${kb(f.gzip)}`).join(", "));
   }
-  console.log(`  ${"in all".padEnd(12)} ${kb(raw).padStart(11)} ${kb(gzip).padStart(11)}`);
+  console.log(`  ${"to play".padEnd(12)} ${kb(raw).padStart(11)} ${kb(gzip).padStart(11)}`);
 }
 
 // Times (ms from navigation) of the first frame and of the first frame that
@@ -171,6 +175,38 @@ async function replay(browser, url) {
   console.log(`  so the replay itself                      ${(median(resumed) - median(fresh)).toFixed(1)} ms`);
 }
 
+// The score report of the walkthrough's journal in the page: the first one
+// with the report program fetched and compiled, then one more of the same
+// journal (the replay and the page's HTML alone).
+async function report(browser, url) {
+  const journal = fs.readFileSync(journalFile);
+  const chunks = [];
+  for (let at = 0; at < journal.length; at += 8192) chunks.push(journal.subarray(at, at + 8192).toString("base64"));
+  const first = [], again = [];
+  for (let i = 0; i < LOADS; ++i) {
+    const context = await browser.newContext({ viewport: { width: 1400, height: 800 } });
+    await context.addInitScript((parts) => {
+      parts.forEach((part, i) => localStorage.setItem("kvplay.KV12.journal." + i, part));
+    }, chunks);
+    const page = await context.newPage();
+    await page.goto(url);
+    await support.waitForScreen(page, "MAIN MENU", 30000);
+    const timed = () => page.evaluate(async () => {
+      const results = window.kvPage.results;
+      const start = performance.now();
+      const html = await results.reportOf(results.journals()[0]);
+      if (!/Score report/.test(html)) throw new Error("no report made");
+      return performance.now() - start;
+    });
+    first.push(await timed());
+    again.push(await timed());
+    await context.close();
+  }
+  console.log(`The score report of the walkthrough's journal in the page (median of ${LOADS}):`);
+  console.log(`  the first, with the report program fetched and compiled  ${median(first).toFixed(0)} ms`);
+  console.log(`  another (the replay and the HTML)                       ${median(again).toFixed(0)} ms`);
+}
+
 // CPU ticks (utime + stime) of every process under `rootPid` (not its own):
 // the browser that this script started, and all of its processes.
 function browserTicks(rootPid) {
@@ -250,6 +286,7 @@ async function idle(browser, url) {
     await firstMenu(browser, server.url, PHONE, "phone 390 x 844 at ratio 3, touch");
     await resizes(browser, server.url);
     await replay(browser, server.url);
+    await report(browser, server.url);
     await idle(browser, server.url);
   } finally {
     await browser.close();

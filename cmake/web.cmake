@@ -117,6 +117,54 @@ if(KV_WEB_LAUNCH_LINK)
   set_property(TARGET kvplay-web PROPERTY RULE_LAUNCH_LINK "${KV_WEB_LAUNCH_LINK}")
 endif()
 
+# --- the score report ---------------------------------------------------------
+# A program of its own (kvreport.js, .wasm), loaded only when the student asks
+# for results: the report replays journals through the course with the
+# run-time's global state, which the playing program must keep to itself, and
+# none of its code adds to what the page downloads to play. The replay ends a
+# run by throwing through the course, so this program, unlike the player, is
+# built with exceptions, from the layers' own sources (the libraries are the
+# player's, built without them). It never waits: no Asyncify.
+set(KV_WEB_REPORT_SOURCES app/web_report.cpp app/report_replay.cpp app/report_html.cpp app/report_tables.cpp)
+foreach(layer platform engine frames screen graphics runtime course)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${layer}/*.cpp)
+  list(APPEND KV_WEB_REPORT_SOURCES ${sources})
+endforeach()
+add_executable(kvreport-web ${KV_WEB_REPORT_SOURCES})
+target_include_directories(kvreport-web PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(kvreport-web PRIVATE -fexceptions)
+set_target_properties(kvreport-web PROPERTIES OUTPUT_NAME kvreport SUFFIX ".js"
+                      RUNTIME_OUTPUT_DIRECTORY ${KV_WEB_PROGRAM_DIR})
+target_link_options(kvreport-web PRIVATE
+  -Oz
+  -flto
+  -fexceptions
+  -sMALLOC=emmalloc
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createKvreport
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0
+  -sEXIT_RUNTIME=0
+  -sFILESYSTEM=1
+  -sALLOW_MEMORY_GROWTH=1
+  -sEXPORTED_FUNCTIONS=_kv_report_index
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString)
+if(KV_WEB_LINK_ENV)
+  set_property(TARGET kvreport-web PROPERTY RULE_LAUNCH_LINK "${KV_WEB_LINK_ENV}")
+endif()
+# Its glue minified as the player's is.
+if(KV_WEB_TERSER_SCRIPT)
+  get_filename_component(KV_WEB_TERSER_MODULES ${KV_WEB_TERSER_SCRIPT} DIRECTORY)
+  get_filename_component(KV_WEB_TERSER_MODULES ${KV_WEB_TERSER_MODULES} DIRECTORY)
+  get_filename_component(KV_WEB_TERSER_MODULES ${KV_WEB_TERSER_MODULES} DIRECTORY)
+  add_custom_command(TARGET kvreport-web POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KV_WEB_TERSER_MODULES} ${KV_WEB_NODE} ${KV_WEB_TERSER_SCRIPT}
+            ${KV_WEB_PROGRAM_DIR}/kvreport.js --compress --mangle -o ${KV_WEB_PROGRAM_DIR}/kvreport.js
+    VERBATIM)
+endif()
+
 # --- the folder of static files -----------------------------------------------
 file(GLOB KV_WEB_PAGE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.js
      ${CMAKE_SOURCE_DIR}/web/*.css ${CMAKE_SOURCE_DIR}/web/*.webmanifest ${CMAKE_SOURCE_DIR}/web/*.svg)
@@ -130,4 +178,4 @@ add_custom_target(kv_web_page ALL
   DEPENDS ${KV_WEB_PAGE_FILES} ${KV_WEB_SHARED_HEADERS} ${CMAKE_SOURCE_DIR}/cmake/web_stage.cmake
   COMMENT "Putting the page, the course data and the booklet into ${KV_WEB_DIR}"
   VERBATIM)
-add_dependencies(kv_web_page kv_web_native kvplay-web)
+add_dependencies(kv_web_page kv_web_native kvplay-web kvreport-web)

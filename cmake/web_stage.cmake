@@ -14,7 +14,7 @@ foreach(required ${base}.CFG ${base}.FRM ${base}.IND ${booklet})
     message(FATAL_ERROR "web: ${COURSE_DIR}/${required} is missing: the native tools have not made the course data")
   endif()
 endforeach()
-foreach(required kvplay.js kvplay.wasm)
+foreach(required kvplay.js kvplay.wasm kvreport.js kvreport.wasm)
   if(NOT EXISTS ${PROGRAM_DIR}/${required})
     message(FATAL_ERROR "web: ${PROGRAM_DIR}/${required} is missing: the program has not been built")
   endif()
@@ -63,6 +63,8 @@ endforeach()
 read_header(hosts/web/host.h host_h)
 require_match("kWebPrinterPath" "kWebPrinterPath *= *(\"[^\"]*\")" "${host_h}" printer)
 require_match("kWebStoredJournalPath" "kWebStoredJournalPath *= *(\"[^\"]*\")" "${host_h}" stored)
+require_match("kKeyQueued" "kKeyQueued *= *([0-9]+)" "${host_h}" key_queued)
+require_match("kKeyHeld" "kKeyHeld *= *([0-9]+)" "${host_h}" key_held)
 
 set(constants "// Made by the build from hosts/web/journal.h, keys.h and host.h: the numbers the
 // page and the program share. Not to be edited: change the headers.
@@ -72,6 +74,7 @@ export const MODIFIERS = Object.freeze({
 ${modifier_js}});
 export const PRINTER_PATH = ${printer};
 export const STORED_JOURNAL_PATH = ${stored};
+export const KEY_TAKEN = Object.freeze({ QUEUED: ${key_queued}, HELD: ${key_held} });
 ")
 file(CONFIGURE OUTPUT ${WEB_DIR}/constants.js CONTENT "${constants}" @ONLY)
 
@@ -106,6 +109,12 @@ endforeach()
 hashed(${COURSE_DIR}/${booklet} ${booklet} booklet_entry)
 hashed(${PROGRAM_DIR}/kvplay.js kvplay.js program_entry)
 hashed(${PROGRAM_DIR}/kvplay.wasm kvplay.wasm wasm_entry)
+# The report program plays nothing: a new build of it is no new version of
+# the course for a test in progress.
+set(played_version_text "${version_text}")
+hashed(${PROGRAM_DIR}/kvreport.js kvreport.js report_entry)
+hashed(${PROGRAM_DIR}/kvreport.wasm kvreport.wasm report_wasm_entry)
+set(version_text "${played_version_text}")
 string(SHA256 version "${version_text}")
 string(SUBSTRING ${version} 0 16 version)
 
@@ -117,7 +126,7 @@ foreach(name ${old})
   endif()
 endforeach()
 # and the plain names of an older layout.
-foreach(name kvplay.js kvplay.wasm ${booklet} ${files})
+foreach(name kvplay.js kvplay.wasm kvreport.js kvreport.wasm ${booklet} ${files})
   file(REMOVE ${WEB_DIR}/${name})
 endforeach()
 
@@ -126,6 +135,7 @@ set(manifest "{\"version\": \"${version}\", \"base\": \"${base}\",
     ${listed}],
   \"booklet\": ${booklet_entry},
   \"program\": ${program_entry},
-  \"wasm\": ${wasm_entry}}
+  \"wasm\": ${wasm_entry},
+  \"report\": {\"program\": ${report_entry}, \"wasm\": ${report_wasm_entry}}}
 ")
 file(CONFIGURE OUTPUT ${WEB_DIR}/course.json CONTENT "${manifest}" @ONLY)

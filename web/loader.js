@@ -81,16 +81,17 @@ export async function fetchCourse(manifest, progress) {
   return { files, wasm };
 }
 
-// Loads the program's script (it defines createKvplay).
-export function loadProgram(entry, progress) {
+// Loads a program's script, which defines `global` (createKvplay, or the
+// report program's createKvreport).
+export function loadProgram(entry, progress, global = "createKvplay") {
   return new Promise((resolve, reject) => {
-    if (typeof window.createKvplay === "function") return resolve(window.createKvplay);
+    if (typeof window[global] === "function") return resolve(window[global]);
     const script = document.createElement("script");
     script.src = entry.url;
     script.async = true;
     script.onload = () => {
       progress.add(entry.size || 0);
-      if (typeof window.createKvplay === "function") resolve(window.createKvplay);
+      if (typeof window[global] === "function") resolve(window[global]);
       else reject(new FormatError(entry.name, "it does not hold the program"));
     };
     script.onerror = () => reject(new LoadError(entry.name, "no answer from the server, or not found"));

@@ -3,7 +3,7 @@
 // them: the screen, the keys, the speaker, the prints, the journal's storage,
 // the booklet, the dialogs, the bar. Each part is a module of its own.
 import { Booklet } from "./booklet.js";
-import { JOURNAL_START, PRINTER_PATH, STORED_JOURNAL_PATH } from "./constants.js";
+import { JOURNAL_START, KEY_TAKEN, PRINTER_PATH, STORED_JOURNAL_PATH } from "./constants.js";
 import { Dialogs } from "./dialogs.js";
 import { LoadError, PageError } from "./errors.js";
 import { KeyInput } from "./keys.js";
@@ -14,10 +14,12 @@ import { ScreenReader } from "./reader.js";
 import { romanValue, sectionNumeral, sheetQuestions, tapTarget } from "./sheet.js";
 import { ScreenView } from "./screen.js";
 import { Speaker } from "./sound.js";
+import { Results } from "./results.js";
 import { JournalStore } from "./store.js";
 
 const $ = (id) => document.getElementById(id);
 const TICK_MS = 1000;
+const KEY_NAME_BYTES = 64;  // the longest DOM key name is far shorter
 
 function clockTime(when) {
   return new Date(when).toLocaleTimeString([], { hour: "2-digit", minute: "2-digit", hourCycle: "h23" });
@@ -47,7 +49,9 @@ class Page {
     this.prints = new Prints($("downloads"));
     this.booklet = new Booklet($("booklet"), (w) => this.keys.watchFrame(w));
     this.booklet.hidden = () => document.body.classList.contains("booklet-hidden");
-    this.keys = new KeyInput((key, modifiers) => this.sendKey(key, modifiers), () => this.dialogs.open);
+    this.keys = new KeyInput((key, modifiers) => this.sendKey(key, modifiers),
+                             () => this.dialogs.open || this.results.open);
+    this.results = new Results($("results-dialog"), this);
     this.keypad = new Keypad($("keypad"), $("toggle-keypad"), (key) => this.sendKey(key, 0),
                              (key) => this.askThenSend(key));
     this.setUpBar();
@@ -67,6 +71,8 @@ class Page {
     $("print").addEventListener("click", () => this.saveScreen());
     $("start-over").addEventListener("click", () => this.startOver());
     $("save-record").addEventListener("click", () => this.downloadRecord());
+    $("results").addEventListener("click", () => this.results.showLatest());
+    $("past-tests").addEventListener("click", () => this.results.showPast());
     $("show-key").addEventListener("click", () => this.askForKey());
     $("toggle-text").addEventListener("click", () => {
       const view = $("screen-text");
@@ -156,9 +162,24 @@ class Page {
 
   screenChanged() {
     this.reader.changed(() => this.screenText());
-    if (this.booklet.keyHidden && /RESULTS OF THE TIMED TEST/.test(this.screenText())) this.revealKey();
+    if (/RESULTS OF THE TIMED TEST/.test(this.screenText())) this.resultsReached();
     this.followBooklet(false);
   }
+
+  // The results menu: the answer key is shown from now on, and the page's
+  // report of the test can be had.
+  resultsReached() {
+    if (this.booklet.keyHidden) this.revealKey();
+    if (!$("results").hidden) return;
+    $("results").hidden = false;
+    if (this.store && !this.store.meta.resultsReached) {
+      this.store.meta.resultsReached = true;
+      this.store.writeMeta();
+      this.status("Your results are ready: \"Results\" shows your score report, to read and to print.");
+    }
+  }
+
+  resultsClosed() { if (!this.finished) $("screen").focus(); }
 
   // The answer key: once the results have been reached, for the rest of the session.
   revealKey() {
@@ -199,17 +220,47 @@ class Page {
     this.booklet.turnToQuestion(romanValue(numeral[1]), question);
   }
 
-  // True when the course took the key.
+  // True when the course took the key. An Esc may be held back, to see
+  // whether a digit follows (Esc then 1-9, 0 stands for F1-F10): the course
+  // gets it by itself once its deadline has passed.
   sendKey(key, modifiers) {
     if (!this.module || this.finished) return false;
-    const taken = this.module.ccall("kv_web_key", "number", ["string", "number"], [key, modifiers]) !== 0;
-    if (taken) {
-      this.speaker.unlock();
-      const wake = this.wake;
-      this.wake = null;
-      if (wake) wake();
-    }
-    return taken;
+    const taken = this.module._kv_web_key(this.keyName(key), modifiers);
+    if (taken === 0) return false;
+    this.speaker.unlock();
+    if (taken === KEY_TAKEN.QUEUED) this.wakeCourse();
+    this.watchEscape();
+    return true;
+  }
+
+  // The key's name as a C string, in a buffer of the page's own. Not ccall:
+  // called while the course is suspended, ccall hands back a promise (and
+  // frees its stack only when the course next returns), not the answer.
+  keyName(key) {
+    const bytes = new TextEncoder().encode(key);
+    const length = Math.min(bytes.length, KEY_NAME_BYTES - 1);
+    if (!this.keyBuffer) this.keyBuffer = this.module._malloc(KEY_NAME_BYTES);
+    this.module.HEAPU8.set(bytes.subarray(0, length), this.keyBuffer);
+    this.module.HEAPU8[this.keyBuffer + length] = 0;
+    return this.keyBuffer;
+  }
+
+  wakeCourse() {
+    const wake = this.wake;
+    this.wake = null;
+    if (wake) wake();
+  }
+
+  watchEscape() {
+    clearTimeout(this.escapeTimer);
+    if (this.finished) return;
+    const due = this.module._kv_web_escape_due();
+    if (due < 0) return;
+    this.escapeTimer = setTimeout(() => {
+      if (this.finished) return;
+      if (this.module._kv_web_expire_escape()) this.wakeCourse();
+      this.watchEscape();
+    }, due);
   }
 
   nextKey() { return new Promise((resolve) => { this.wake = resolve; }); }
@@ -277,13 +328,8 @@ class Page {
 
   journalKeep(wholeBytes) { this.store.truncate(wholeBytes); }
 
-  // The run ended through the course's own end. F10 (status 0) ends the
-  // program, not the test: the session stays, to be offered back.
-  journalFinished(status, resumeAt) {
-    if (status !== 0) return this.store.finish();
-    if (resumeAt > 0) this.store.truncate(resumeAt);
-    this.store.markEnded();
-  }
+  // The main menu's exit: the session is finished.
+  journalFinished() { this.store.finish(); }
 
   journalOpened(start, problem) {
     switch (start) {
@@ -397,7 +443,10 @@ class Page {
     location.reload();
   }
 
-  ended(status) {
+  // `left`: F10 ended the program, not the test: the session stays (the
+  // journal has withdrawn the key that ended it), to be offered back.
+  ended(status, left) {
+    if (left && this.store) this.store.markEnded();
     this.finished = true;
     this.screen.stop();
     $("clock").hidden = true;
@@ -515,10 +564,13 @@ class Page {
     performance.mark("kv-module");
     this.progress(null);
     manifest.files.forEach((f, i) => m.FS.writeFile("/" + f.name, loaded.files[i]));
+    this.courseFiles = loaded.files;  // the report program replays the course from them too
     makePrinter(m, (bytes) => this.printed(bytes));
     this.module = m;
     this.screen.attach(m);
-    const keep = [...new Set([...manifestEntries(manifest), ...manifestEntries(current)].map((e) => e.url))];
+    const reportEntries = (mf) => (mf.report ? [mf.report.program, mf.report.wasm] : []);
+    const keep = [...new Set([...manifestEntries(manifest), ...manifestEntries(current), ...reportEntries(manifest),
+                              ...reportEntries(current)].map((e) => e.url))];
     startServiceWorker(keep);
     // Asks the browser not to clear the stored test when space runs short.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
@@ -533,6 +585,7 @@ class Page {
                             "with are no longer on the server: it is kept aside, and a new test starts.";
     if (kept) m.FS.writeFile(STORED_JOURNAL_PATH, kept);
     if (kept && this.store.meta.keyShown) this.revealKey();
+    if (this.store.meta.finished || (kept && this.store.meta.resultsReached)) $("results").hidden = false;
     $("screen").focus();
     performance.mark("kv-main");
     m.callMain([manifest.base]);
@@ -549,9 +602,9 @@ class Page {
     const page = this;
     return {
       output: (b) => page.output(b), frameReady: () => page.frameReady(), booklet: (t, k) => page.booklet_(t, k),
-      tone: (h, ms) => page.tone(h, ms), live: () => page.live(), ended: (s) => page.ended(s),
+      tone: (h, ms) => page.tone(h, ms), live: () => page.live(), ended: (s, l) => page.ended(s, l),
       nextKey: () => page.nextKey(), journalAppend: (b) => page.journalAppend(b),
-      journalKeep: (n) => page.journalKeep(n), journalFinished: (s, at) => page.journalFinished(s, at),
+      journalKeep: (n) => page.journalKeep(n), journalFinished: (s) => page.journalFinished(s),
       journalOpened: (s, p) => page.journalOpened(s, p),
     };
   }

@@ -76,8 +76,8 @@ export class JournalStore {
   get metaKey() { return this.prefix + ".sessions"; }
 
   readMeta() {
-    const fresh = { current: this.prefix + ".journal", aside: [], finished: null, ended: null, manifest: null,
-                    started: null };
+    const fresh = { current: this.prefix + ".journal", aside: [], finished: null, finishedWhen: null, past: [],
+                    ended: null, manifest: null, started: null };
     if (!this.storage) return fresh;
     try {
       const text = this.storage.getItem(this.metaKey);
@@ -191,6 +191,7 @@ export class JournalStore {
     this.meta.ended = null;
     this.meta.started = null;
     this.meta.keyShown = false;
+    this.meta.resultsReached = false;
     this.all = new Bytes();
     this.stored = 0;
   }
@@ -209,10 +210,16 @@ export class JournalStore {
     this.writeMeta();
   }
 
-  // The run ended normally: its journal is the last finished session.
+  // The run ended normally: its journal is the last finished session; the
+  // finished ones before it stay, the newest KEEP_ASIDE, for Past tests.
   finish() {
-    if (this.meta.finished && this.meta.finished !== this.name) this.removeChunks(this.meta.finished);
+    if (this.meta.finished && this.meta.finished !== this.name) {
+      this.meta.past = this.meta.past || [];
+      this.meta.past.push({ name: this.meta.finished, when: this.meta.finishedWhen || Date.now() });
+      while (this.meta.past.length > KEEP_ASIDE) this.removeChunks(this.meta.past.shift().name);
+    }
     this.meta.finished = this.name;
+    this.meta.finishedWhen = Date.now();
     this.nextSession();
     this.writeMeta();
   }

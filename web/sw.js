@@ -14,7 +14,7 @@
 const CACHE = "kvplay";
 const SHELL = ["./", "index.html", "kvplay.css", "manifest.webmanifest", "icon.svg", "course.json", "page.js",
                "booklet.js", "constants.js", "dialogs.js", "errors.js", "keypad.js", "keys.js", "loader.js",
-               "prints.js", "reader.js", "screen.js", "sheet.js", "sound.js", "store.js"];
+               "prints.js", "reader.js", "results.js", "screen.js", "sheet.js", "sound.js", "store.js"];
 const HASHED = /\.[0-9a-f]{16}\.[A-Za-z0-9]+$/;
 
 async function cacheVersion(cache) {

@@ -7,6 +7,7 @@
 #include "hosts/web/keys.h"
 #include "platform/blink.h"
 #include "platform/font.h"
+#include "platform/journal.h"
 #include "platform/keyboard.h"
 #include "platform/status.h"
 #include "platform/tone.h"
@@ -19,7 +20,7 @@ EM_JS(void, kvw_frame_ready, (), { Module.page.frameReady(); });
 EM_JS(void, kvw_booklet, (int turnTo, int keyHidden), { Module.page.booklet(turnTo, keyHidden != 0); });
 EM_JS(void, kvw_tone, (int hertz, int milliseconds), { Module.page.tone(hertz, milliseconds); });
 EM_JS(void, kvw_live, (), { Module.page.live(); });
-EM_JS(void, kvw_ended, (int status), { Module.page.ended(status); });
+EM_JS(void, kvw_ended, (int status, int left), { Module.page.ended(status, left != 0); });
 // Resolves when the page has queued a key: until then the course is off the
 // browser's thread altogether.
 EM_ASYNC_JS(void, kvw_wait_for_key, (), { await Module.page.nextKey(); });
@@ -86,18 +87,42 @@ void WebHost::tone(int halfPeriod, int cycles) {
     emscripten_sleep(static_cast<unsigned>(shape.milliseconds));
 }
 
+// `left`: the course ended the run, not the session (F10): the journal has
+// withdrawn the key that ended it, and the page offers the test back.
 void WebHost::endProgram(int status) {
     ended_ = true;
-    kvw_ended(status);
+    const bool left = pc::journalEnd() == pc::JournalEnd::Left && pc::journalKeys() > 0;
+    kvw_ended(status, left ? 1 : 0);
     kvw_wait_forever();
 }
 
+// Every key passes the Esc-and-digit rule before it is queued: an Esc is held
+// until the next key (or its deadline, for which the page sets a timer) shows
+// what it is.
 int WebHost::key(const char* domKey, int modifiers) {
     const pc::Key pcKey = pcKeyOfDomKey(domKey, modifiers);
     if (pcKey.none() || ended_) return 0;
-    pc::pushKey(pcKey);
+    pc::Key out[2];
+    const int count = escape_.take(pcKey, now(), out);
+    for (int i = 0; i < count; ++i) pc::pushKey(out[i]);
+    return count > 0 ? kKeyQueued : kKeyHeld;
+}
+
+int WebHost::expireEscape() {
+    if (ended_) return 0;
+    const pc::Key held = escape_.expire(now());
+    if (held.none()) return 0;
+    pc::pushKey(held);
     return 1;
 }
+
+int WebHost::millisecondsToEscapeDeadline() const {
+    if (!escape_.holding() || ended_) return -1;
+    const std::int64_t left = escape_.deadline() - now();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+std::int64_t WebHost::now() { return static_cast<std::int64_t>(emscripten_get_now()); }
 
 // Renders the screen without the cursor again when what it is made of has
 // changed; true when it was rendered.
@@ -279,6 +304,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int kv_web_key(const char* domKey, int modifiers) {
     return kvplay::webHost().key(domKey, modifiers);
 }
+
+// The Esc held back, queued once its deadline has passed: 1 when it was.
+EMSCRIPTEN_KEEPALIVE int kv_web_expire_escape() { return kvplay::webHost().expireEscape(); }
+
+// Milliseconds until the Esc held back is due by itself (0: now); -1 when none is held.
+EMSCRIPTEN_KEEPALIVE int kv_web_escape_due() { return kvplay::webHost().millisecondsToEscapeDeadline(); }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* kv_web_frame(double milliseconds, int force) {
     return kvplay::webHost().frame(milliseconds, force != 0);

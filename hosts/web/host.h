@@ -14,6 +14,7 @@
 
 #include "hosts/web/sheet.h"
 #include "platform/host.h"
+#include "platform/keys.h"
 #include "platform/render.h"
 #include "platform/scale.h"
 
@@ -36,8 +37,14 @@ class WebHost final : public pc::Host {
     void tone(int halfPeriod, int cycles) override;
     void endProgram(int status) override;
 
-    // The page's side.
-    int key(const char* domKey, int modifiers);  // 1 when the key is the PC's
+    // The page's side. A key of the PC's is queued (kKeyQueued), or, an Esc
+    // that may begin Esc-and-digit, held back (kKeyHeld): the page then calls
+    // expireEscape() once millisecondsToEscapeDeadline() have passed. 0: no
+    // key of the PC's, the browser keeps it.
+    static constexpr int kKeyQueued = 1, kKeyHeld = 2;
+    int key(const char* domKey, int modifiers);
+    int expireEscape();                        // 1 when the Esc held back was queued
+    int millisecondsToEscapeDeadline() const;  // -1 when no Esc is held
     // The canvas is `width` x `height` device pixels: the screen is drawn at
     // that size, each pixel taking its dots' colours in proportion to how much
     // of it each covers, so that no dot row or column is lost at any size.
@@ -69,6 +76,7 @@ class WebHost final : public pc::Host {
     void scale(int firstDotRow, int dotRows);
     bool renderBase(bool textVisible);
     void cueBooklet();
+    static std::int64_t now();  // the page's clock, in milliseconds
 
     bool live_ = false;  // the page has been told the run is live
     bool ended_ = false;
@@ -98,6 +106,7 @@ class WebHost final : public pc::Host {
     pc::ScreenText text_{};
     BookletCues cues_;
     BookletCue lastCue_{};
+    pc::EscapeDigits escape_;
 };
 
 WebHost& webHost();

@@ -14,31 +14,20 @@
 EM_JS(int, kvw_journal_append, (const std::uint8_t* bytes, int count),
       { return Module.page.journalAppend(HEAPU8.subarray(bytes, bytes + count)) ? 1 : 0; });
 EM_JS(void, kvw_journal_keep, (int wholeBytes), { Module.page.journalKeep(wholeBytes); });
-EM_JS(void, kvw_journal_finished, (int status, int resumeAt), { Module.page.journalFinished(status, resumeAt); });
+EM_JS(void, kvw_journal_finished, (int status), { Module.page.journalFinished(status); });
 EM_JS(void, kvw_journal_opened, (int start, const char* problem),
       { Module.page.journalOpened(start, UTF8ToString(problem)); });
 
 namespace kvplay {
 namespace {
 
-// A key's record (docs/journal.md): type 1, the payload's length, then the key byte.
-constexpr std::uint8_t kKeyRecord = 1;
-constexpr std::size_t kKeyByteAt = 2;
-
-// Where the journal stands, and where the last extended key (0, then its
-// scan code) began: F10 ends the program, not the test, and the page keeps
-// the journal up to just before that key, so that the test goes on from there.
-std::size_t journalBytes = 0;
-std::size_t lastExtendedKeyAt = 0;
-
 bool append(void*, const std::uint8_t* bytes, std::size_t count, bool) {
-    if (count > kKeyByteAt && bytes[0] == kKeyRecord && bytes[kKeyByteAt] == 0) lastExtendedKeyAt = journalBytes;
-    const bool kept = kvw_journal_append(bytes, static_cast<int>(count)) != 0;
-    journalBytes += count;
-    return kept;
+    return kvw_journal_append(bytes, static_cast<int>(count)) != 0;
 }
 
-void finished(void*, int status) { kvw_journal_finished(status, static_cast<int>(lastExtendedKeyAt)); }
+// The main menu's exit: the session is finished. (F10 leaves it: the journal
+// then withdraws the key that ended the run, and the host tells the page.)
+void finished(void*, int status) { kvw_journal_finished(status); }
 
 const pc::JournalSink theSink{append, finished, nullptr};
 
@@ -91,7 +80,6 @@ void openWebJournal(const char* base, const char* player, const char* storedPath
     // A record cut short by the tab's closing is dropped from the storage
     // too, so that what follows is appended after whole records.
     kvw_journal_keep(static_cast<int>(check.wholeBytes));
-    journalBytes = check.wholeBytes;
     std::string problem;
     if (!pc::resumeJournal(stored.data(), check.wholeBytes, identity, theSink, problem)) {
         startNew(identity, WebJournalStart::SetAside, problem);

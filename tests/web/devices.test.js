@@ -264,19 +264,33 @@ test("in practice the booklet turns to the question on the screen", async () => 
   await context.close();
 });
 
-test("the bar's live clock moves by itself during a timed section", async (t) => {
-  const { context, page } = await openPage();
+test("the bar's live clock moves by itself during a timed section, and says when the time is up", async () => {
+  const context = await shared.browser.newContext(s.DESKTOP);
+  await context.clock.install({ time: new Date("2026-01-05T09:00:00") });
+  const page = await context.newPage();
+  await page.goto(shared.server.url);
   await atMainMenu(page);
   await s.press(page, ["2", "Enter"]);
   await s.waitForScreen(page, "SECTION I -- VERBAL");
-  await page.waitForTimeout(2500);
-  const clock = await page.textContent("#clock");
-  if (!clock) {
-    t.skip("the player gives no live clock text yet (kvplay::liveClockText)");
-    await context.close();
-    return;
-  }
-  assert.match(clock, /^Section I · (30:00|29:\d\d) left$/);
+  await idle(page);
+  const clock = () => page.textContent("#clock");
+  await page.clock.fastForward("00:02");
+  await page.waitForFunction(() => /left$/.test(document.getElementById("clock").textContent));
+  const first = await clock();
+  assert.match(first, /^Section I · (30:00|29:5\d) left$/);
+  // No key pressed: the bar follows the clock by itself; the course's screen stays as it was.
+  const screen = await s.screenText(page);
+  await page.clock.fastForward("01:00");
+  await page.waitForFunction((was) => document.getElementById("clock").textContent !== was, first);
+  assert.match(await clock(), /^Section I · 28:5\d left$/);
+  assert.equal(await s.screenText(page), screen);
+  // Past the 30 minutes the course lets the student go on until its own count reaches 0.
+  await page.clock.fastForward("29:00");
+  await page.waitForFunction(() => / 0:00 left$/.test(document.getElementById("clock").textContent));
+  await page.clock.fastForward("01:00");
+  await page.waitForFunction(() => /Time is up/.test(document.getElementById("clock").textContent));
+  assert.equal(await clock(), "Time is up: your next entry closes this section");
+  assert.equal(await page.isVisible("#clock"), true);
   await context.close();
 });
 

@@ -269,7 +269,7 @@ test("the page can be installed: a web manifest with a name, a start and an icon
   await context.close();
 });
 
-test("a reload after minutes of reading without a key gives back at most a few seconds", async (t) => {
+test("a reload after minutes of reading without a key gives back at most a few seconds", async () => {
   const context = await shared.browser.newContext(s.DESKTOP);
   await context.clock.install({ time: new Date("2026-01-05T09:00:00") });
   const page = await context.newPage();
@@ -280,16 +280,22 @@ test("a reload after minutes of reading without a key gives back at most a few s
   await page.waitForFunction(() => window.kvPage.waitingForKey());
   const size = () => page.evaluate(() => window.kvPage.store.stored);
   const before = await size();
-  // Five minutes of reading the booklet, not a key pressed.
+  // Five minutes and 15 seconds of reading the booklet, not a key pressed:
+  // the journal keeps the clock while the course waits.
   for (let i = 0; i < 30; ++i) await page.clock.fastForward("00:10");
-  if ((await size()) === before) {
-    t.skip("the journal keeps no clock record while the course waits yet (pc::setWaitingHook)");
-    await context.close();
-    return;
-  }
+  await page.clock.fastForward("00:15");
+  assert.ok((await size()) > before, "the time passing is stored while no key is pressed");
   await page.reload();
   await resumed(page);
+  // 24:45 left by the clock; what the reload gives back is at most the 10
+  // seconds between two of the journal's clock records.
+  await page.waitForFunction(() => /left/.test(document.getElementById("clock").textContent));
+  const left = /Section I · (\d+):(\d\d) left/.exec(await page.textContent("#clock"));
+  assert.ok(left, "the bar shows the time left");
+  const seconds = Number(left[1]) * 60 + Number(left[2]);
+  assert.ok(seconds >= 24 * 60 + 44 && seconds <= 24 * 60 + 56, "time left " + left[0]);
+  // The course's own count agrees: 25 whole minutes (26 had more than 15 s been given back).
   await s.press(page, ["T", "Enter"]);
-  await s.waitForScreen(page, /TIME REMAINING: +2[45] +MINUTES/);
+  await s.waitForScreen(page, /TIME REMAINING: +25 +MINUTES/);
   await context.close();
 });

@@ -148,7 +148,7 @@ test("a second page of the same course in the same browser keeps its hands off t
 test("a reload in the middle of Section II comes back to the same screen, answers and time left", async () => {
   const context = await shared.browser.newContext({ viewport: { width: 1400, height: 800 }, deviceScaleFactor: 2 });
   await context.clock.install({ time: new Date("2026-01-05T09:00:00") });
-  const page = await context.newPage();
+  let page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e.message));
   await page.goto(shared.server.url);
@@ -166,13 +166,16 @@ test("a reload in the middle of Section II comes back to the same screen, answer
   const before = await s.screenText(page);
   const picture = await s.canvasRgb(page);
 
-  // Forty minutes pass while the page is away; they do not count. The replay
+  // Forty minutes pass with the page closed; they do not count. The replay
   // shows none of the screens it passes through: one frame, the last.
-  await page.clock.fastForward("40:00");
+  await page.close();
+  await context.clock.fastForward("40:00");
   await context.addInitScript(() => {
     window.kvPageHooks = { frames: 0, onFrame() { ++this.frames; } };
   });
-  await page.reload();
+  page = await context.newPage();
+  page.on("pageerror", (e) => errors.push(e.message));
+  await page.goto(shared.server.url);
   await page.waitForFunction(() => /Resumed where you left off/.test(document.getElementById("status").textContent));
   await page.waitForFunction(() => window.kvPage.waitingForKey());
   assert.equal(await s.screenText(page), before);
