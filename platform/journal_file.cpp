@@ -232,6 +232,8 @@ int renameNoReplace(const std::string& from, const std::string& to) {
 #if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
     return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
 #else
+    static_cast<void>(from);
+    static_cast<void>(to);
     errno = ENOSYS;
     return -1;
 #endif
