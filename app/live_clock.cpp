@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/clock.h"
 #include "engine/symbols.h"
 #include "platform/status.h"
 #include "platform/video.h"
@@ -19,44 +20,10 @@ constexpr int kSecondsPerMinute = 60;
 constexpr int kHundredthsPerSecond = 100;
 constexpr int kFullMinutes = 30;
 
-// Where the fields stand in the course's date-time text ("Mon 21-Dec-26 -
-// 03:04:05.06pm"): the hour of the 12-hour dial, minutes, seconds, hundredths.
-constexpr int kHourAt = 16, kMinuteAt = 19, kSecondAt = 22, kHundredthsAt = 25;
-constexpr int kDateTimeLength = 29;
-constexpr int kDialHours = 12;
-
 // The timed test's headings are "SECTION II -- ANALYTICAL ..."; the score
 // and practice screens name a section "Section II - Analytical".
 constexpr const char* kTimedHeading = "SECTION ";
 constexpr const char* kTimedMode = "T";
-
-// A variable by its plain name, without the run-time's message for one that
-// is not declared (the course may not have declared it yet).
-int variable(const char* name) {
-    for (int i = 0; i < kv::symbolCount; ++i)
-        if (std::strcmp(kv::SymbolTable[i].name, name) == 0) return i;
-    return -1;
-}
-
-int twoDigits(const char* text, int at) {
-    const char tens = text[at], ones = text[at + 1];
-    const int high = tens >= '0' && tens <= '9' ? tens - '0' : 0;
-    return ones >= '0' && ones <= '9' ? high * 10 + (ones - '0') : high;
-}
-
-// Hundredths from the start of the 12-hour dial, the hour taken 12 later when
-// it is below `floorHour`: ELAPSE's own arithmetic, so that the two agree to
-// the hundredth, across noon and midnight as the course counts them.
-long dialHundredths(int hour, int minute, int second, int hundredths, int floorHour) {
-    if (hour < floorHour) hour += kDialHours;
-    return ((static_cast<long>(hour) * 60 + minute) * 60 + second) * kHundredthsPerSecond + hundredths;
-}
-
-// The hour of the 12-hour dial the course's clock text gives `hour` (0-23).
-int dialHourOf(int hour) {
-    if (hour <= kDialHours) return hour == 0 ? kDialHours : hour;
-    return hour - kDialHours;
-}
 
 // What the sheet's heading names: "II" of "SECTION II -- ...".
 std::string sectionNumeral(const char* title) {
@@ -89,23 +56,24 @@ bool sheetUp(const char* stime, const char* title) {
 }  // namespace
 
 std::string liveClockText(const pc::DateTime& now) {
-    const int mode = variable("MODE"), title = variable("TITLE"), stime = variable("STIME");
+    const int mode = kv::declaredVariable("MODE"), title = kv::declaredVariable("TITLE"),
+              stime = kv::declaredVariable("STIME");
     if (mode < 0 || title < 0 || stime < 0) return {};
     const char* heading = kv::stringText(title);
     const char* start = kv::stringText(stime);
     if (std::strcmp(kv::stringText(mode), kTimedMode) != 0 ||
         std::strncmp(heading, kTimedHeading, std::strlen(kTimedHeading)) != 0 ||
-        std::strlen(start) < static_cast<std::size_t>(kDateTimeLength)) {
+        std::strlen(start) < static_cast<std::size_t>(kv::kDateTimeLength)) {
         watch = {};
         return {};
     }
     if (!sheetUp(start, heading)) return {};
 
-    const int startHour = twoDigits(start, kHourAt);
-    const long begun = dialHundredths(startHour, twoDigits(start, kMinuteAt), twoDigits(start, kSecondAt),
-                                      twoDigits(start, kHundredthsAt), -1);
-    const long elapsed =
-        dialHundredths(dialHourOf(now.hour), now.minute, now.second, now.hundredths, startHour) - begun;
+    // The clock as GETTIM would read it now, and ELAPSE's arithmetic from
+    // STIME to it: what TIMCHK computes at the next entry.
+    char nowText[kv::kDateTimeLength + 1];
+    kv::clockText(now, nowText);
+    const long elapsed = kv::elapsedHundredths(start, nowText);
     const long secondsLeft = kSectionSeconds - elapsed / kHundredthsPerSecond;
     long minutes = secondsLeft / kSecondsPerMinute + 1;  // the course's own count, which T and ENTER shows
     if (minutes < 0) minutes = 0;

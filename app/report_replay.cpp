@@ -50,13 +50,8 @@ int between(const pc::DateTime& from, const pc::DateTime& to) {
 
 // --- the course's variables and screen -----------------------------------------
 
-int symbolIndex(const char* name) {
-    for (int i = 0; i < kv::symbolCount; ++i)
-        if (std::strcmp(kv::SymbolTable[i].name, name) == 0) return i;
-    return -1;
-}
-std::int32_t numberOf(const char* name) { return kv::numericValue(symbolIndex(name)); }
-std::string textOf(const char* name) { return kv::stringText(symbolIndex(name)); }
+std::int32_t numberOf(const char* name) { return kv::numericValue(kv::declaredVariable(name)); }
+std::string textOf(const char* name) { return kv::stringText(kv::declaredVariable(name)); }
 
 std::string trim(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');

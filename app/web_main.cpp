@@ -19,24 +19,9 @@
 
 namespace {
 
-// A course variable's entry by its name, or null; unlike findSymbol it says
-// nothing about a name not (yet) declared.
-const kv::SymbolEntry* variable(const char* name) {
-    for (int i = 0; i < kv::symbolCount; ++i)
-        if (std::strcmp(kv::SymbolTable[i].name, name) == 0) return &kv::SymbolTable[i];
-    return nullptr;
-}
+std::string text(const char* name) { return kv::stringText(kv::declaredVariable(name)); }
 
-std::string text(const char* name) {
-    const kv::SymbolEntry* entry = variable(name);
-    if (entry == nullptr || entry->type != 'S') return {};
-    return kv::stringText(static_cast<int>(entry - kv::SymbolTable));
-}
-
-long number(const char* name) {
-    const kv::SymbolEntry* entry = variable(name);
-    return entry == nullptr || entry->type != 'N' ? 0 : static_cast<long>(entry->value);
-}
+long number(const char* name) { return kv::numericValue(kv::declaredVariable(name)); }
 
 }  // namespace
 

@@ -69,6 +69,44 @@ int weekday(int year, int month, int day) {
     return static_cast<int>(w < 0 ? w + 7 : w);
 }
 
+void clockText(const pc::DateTime& at, char (&text)[kDateTimeLength + 1]) {
+    const char* monthName = at.month >= 1 && at.month <= 12 ? kMonthNames[at.month - 1] : "illegal month";
+    const int fullYear = static_cast<std::int16_t>(at.year);  // as the PC's clock keeps it
+    const char* dayName = kDayNames[weekday(fullYear, at.month, at.day)];
+    // Noon is written 12 am and midnight 12 am too: the dial has no pm before 13.
+    const bool morning = at.hour <= 12;
+    const int dialHour = morning ? (at.hour == 0 ? 12 : at.hour) : at.hour - 12;
+    const int year = fullYear % 100;
+    if (twoDigits(at.day) && twoDigits(year) && twoDigits(dialHour) && twoDigits(at.minute) && twoDigits(at.second) &&
+        twoDigits(at.hundredths)) {
+        // The course reads the clock at every wait, so the usual text is put
+        // together directly rather than through the formatter.
+        char* t = text;
+        std::memcpy(t, dayName, 3);
+        t[3] = ' ';
+        putTwoDigits(t + 4, at.day, '0');
+        t[6] = '-';
+        std::memcpy(t + 7, monthName, 3);
+        t[10] = '-';
+        putTwoDigits(t + 11, year, ' ');
+        std::memcpy(t + 13, " - ", 3);
+        putTwoDigits(t + 16, dialHour, '0');
+        t[18] = ':';
+        putTwoDigits(t + 19, at.minute, '0');
+        t[21] = ':';
+        putTwoDigits(t + 22, at.second, '0');
+        t[24] = '.';
+        putTwoDigits(t + 25, at.hundredths, '0');
+        std::memcpy(t + 27, morning ? "am" : "pm", 2);
+    } else {
+        char wide[64];
+        std::snprintf(wide, sizeof wide, "%3.3s %02d-%.3s-%2d - %02d:%02d:%02d.%02d%s", dayName, at.day, monthName,
+                      year, dialHour, at.minute, at.second, at.hundredths, morning ? "am" : "pm");
+        std::memcpy(text, wide, kDateTimeLength);
+    }
+    text[kDateTimeLength] = '\0';
+}
+
 const ClockReading& readClock() {
     const pc::DateTime now = pc::getDateTime();
     ClockReading& r = clockReading;
@@ -79,42 +117,14 @@ const ClockReading& readClock() {
     r.minute = now.minute;
     r.second = now.second;
     r.hundredths = now.hundredths;
-
-    const char* monthName = r.month >= 1 && r.month <= 12 ? kMonthNames[r.month - 1] : "illegal month";
-    const char* dayName = kDayNames[weekday(r.year, r.month, r.day)];
-    // Noon is written 12 am and midnight 12 am too: the dial has no pm before 13.
-    const bool morning = r.hour <= 12;
-    const int dialHour = morning ? (r.hour == 0 ? 12 : r.hour) : r.hour - 12;
-    const int year = r.year % 100;
-    if (twoDigits(r.day) && twoDigits(year) && twoDigits(dialHour) && twoDigits(r.minute) && twoDigits(r.second) &&
-        twoDigits(r.hundredths)) {
-        // The course reads the clock at every wait, so the usual text is put
-        // together directly rather than through the formatter.
-        char* t = r.text;
-        std::memcpy(t, dayName, 3);
-        t[3] = ' ';
-        putTwoDigits(t + 4, r.day, '0');
-        t[6] = '-';
-        std::memcpy(t + 7, monthName, 3);
-        t[10] = '-';
-        putTwoDigits(t + 11, year, ' ');
-        std::memcpy(t + 13, " - ", 3);
-        putTwoDigits(t + 16, dialHour, '0');
-        t[18] = ':';
-        putTwoDigits(t + 19, r.minute, '0');
-        t[21] = ':';
-        putTwoDigits(t + 22, r.second, '0');
-        t[24] = '.';
-        putTwoDigits(t + 25, r.hundredths, '0');
-        std::memcpy(t + 27, morning ? "am" : "pm", 2);
-    } else {
-        char text[64];
-        std::snprintf(text, sizeof text, "%3.3s %02d-%.3s-%2d - %02d:%02d:%02d.%02d%s", dayName, r.day, monthName, year,
-                      dialHour, r.minute, r.second, r.hundredths, morning ? "am" : "pm");
-        std::memcpy(r.text, text, kDateTimeLength);
-    }
-    r.text[kDateTimeLength] = '\0';
+    clockText(now, r.text);
     return r;
+}
+
+std::int32_t elapsedHundredths(const char* from, const char* to) {
+    int startHour = 0;
+    const std::int32_t start = dialTime(from, -1000, &startHour);
+    return dialTime(to, startHour, nullptr) - start;
 }
 
 void delay(int hundredths) {
@@ -143,13 +153,10 @@ void GETTIM(const char* operands) {
 
 void ELAPSE(const char* operands) {
     setOperands(operands);
-    char copy[kDateTimeLength + 1];
-    dateTimeCopy(findSymbol(tokenText(0)), copy);
-    int startHour = 0;
-    const std::int32_t start = dialTime(copy, -1000, &startHour);
-    dateTimeCopy(findSymbol(tokenText(1)), copy);
-    const std::int32_t end = dialTime(copy, startHour, nullptr);
-    setNumericValue(findSymbol(tokenText(2)), end - start);
+    char from[kDateTimeLength + 1], to[kDateTimeLength + 1];
+    dateTimeCopy(findSymbol(tokenText(0)), from);
+    dateTimeCopy(findSymbol(tokenText(1)), to);
+    setNumericValue(findSymbol(tokenText(2)), elapsedHundredths(from, to));
 }
 
 void WAIT(const char* operands) {

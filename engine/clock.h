@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/clock.h"
+
 namespace kv {
 
 constexpr int kDateTimeLength = 29;
@@ -22,6 +24,13 @@ int weekday(int year, int month, int day);
 
 // Reads the PC clock into clockReading and formats its text.
 const ClockReading& readClock();
+
+// The course's date-time text of `at`, as GETTIM writes it.
+void clockText(const pc::DateTime& at, char (&text)[kDateTimeLength + 1]);
+
+// ELAPSE's rule: hundredths from the date-time text `from` to `to` on the
+// 12-hour dial (an hour of `to` below that of `from` has passed 12 once).
+std::int32_t elapsedHundredths(const char* from, const char* to);
 
 // Waits `hundredths` of a second; n <= 0 returns at once. It ends on time
 // whatever the start (across a minute, an hour or midnight), and sleeps between

@@ -148,6 +148,14 @@ int lookUpReference(const char* reference, TokenSymbol* kept) {
 
 }  // namespace
 
+int declaredVariable(const char* name) {
+    char plain[kNameLimit + 1] = {};
+    const std::size_t length = std::strlen(name);
+    if (length == 0 || length > kNameLimit) return -1;
+    std::memcpy(plain, name, length);
+    return lookUpName(plain);
+}
+
 int findSymbol(const char* reference) {
     // A token of a statement that has run before names what it named then,
     // while no declaration came between.

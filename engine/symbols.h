@@ -38,6 +38,11 @@ extern std::uint32_t symbolGeneration;
 // variable's elements, or a reference longer than 29 characters, names nothing.
 int findSymbol(const char* reference);
 
+// The variable of that plain name (no subscript) as findSymbol finds it, or -1,
+// without a word: for the player's own look at the course's state beside the
+// screen, where a name the course has not declared yet is no error.
+int declaredVariable(const char* name);
+
 // Declarations. The course passes the table limits it expects; the run-time
 // never lets them exceed its own fixed areas.
 void DCLNUM(int maxsyms, const char* operands);
