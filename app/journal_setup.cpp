@@ -9,6 +9,7 @@
 
 #include "app/offer_screen.h"
 #include "app/version.h"
+#include "platform/io.h"
 #include "platform/journal.h"
 #include "platform/journal_file.h"
 #include "platform/status.h"
@@ -132,7 +133,7 @@ void endBySignal(int signal) {
         previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN && (previous.sa_flags & SA_SIGINFO) == 0;
     if (handler) previous.sa_handler(signal);
     if (((pc::journalRecording() && pc::journalKeys() > 0) || offerShown) && signalNoticeLength > 0) {
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, signalNotice, signalNoticeLength);
+        pc::writeAll(STDERR_FILENO, signalNotice, signalNoticeLength);  // safe in a handler
     }
     errno = savedErrno;
     if (!handler) ::raise(signal);

@@ -15,6 +15,7 @@
 #include "engine/symbols.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/io.h"
 #include "platform/video.h"
 #include "runtime/startup.h"
 
@@ -58,14 +59,7 @@ void report(bool ended) {
         out += mode + "\n" + (onSheet ? "1" : "0") + "\n" + section + "\n" + std::to_string(number("ITEM")) + "\n" +
                std::to_string(onSheet ? number("REMAIN") : -1) + "\n" + std::to_string(answers) + "\n";
     }
-    const char* bytes = out.data();
-    std::size_t count = out.size();
-    while (count > 0) {
-        const ssize_t written = ::write(reportFd, bytes, count);
-        if (written <= 0) break;
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
+    pc::writeAll(reportFd, out.data(), out.size());
     ::_exit(0);
 }
 

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/io.h"
+
 namespace pc {
 namespace {
 
@@ -193,17 +195,8 @@ int openFile(const char* path) {
 
 std::size_t readFile(int handle, void* buffer, std::size_t count) {
     if (!validHandle(handle)) return 0;
-    auto* bytes = static_cast<char*>(buffer);
-    std::size_t total = 0;
-    while (total < count) {
-        ssize_t got = ::read(handle, bytes + total, count - total);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (got == 0) break;
-        total += static_cast<std::size_t>(got);
-    }
+    const ssize_t got = readAll(handle, buffer, count);
+    const std::size_t total = got < 0 ? 0 : static_cast<std::size_t>(got);
     return total;
 }
 
@@ -258,17 +251,7 @@ OutputRefusal checkPrintFile(const char* path) {
 }
 
 bool writeOutputStream(int handle, const char* bytes, std::size_t count) {
-    if (!validHandle(handle)) return false;
-    while (count > 0) {
-        ssize_t written = ::write(handle, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return validHandle(handle) && writeAll(handle, bytes, count);
 }
 
 void closeOutputStream(int handle) {

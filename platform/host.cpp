@@ -4,21 +4,16 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/io.h"
+
 namespace pc {
 namespace {
 
 class NullHost final : public Host {
   public:
     void writeOutput(const char* bytes, std::size_t count) override {
-        while (count > 0) {
-            ssize_t written = ::write(STDOUT_FILENO, bytes, count);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                return;  // a closed or full standard output loses the message, not the run
-            }
-            bytes += written;
-            count -= static_cast<std::size_t>(written);
-        }
+        // A closed or full standard output loses the message, not the run.
+        writeAll(STDOUT_FILENO, bytes, count);
     }
     void present() override {}
     void sleep(int hundredths) override {

@@ -10,6 +10,7 @@ bool writeAll(int fd, const void* bytes, std::size_t count) {
     while (count > 0) {
         const ssize_t written = ::write(fd, at, count);
         if (written < 0 && errno == EINTR) continue;
+        if (written == 0) errno = EIO;  // a write that takes nothing will take nothing more
         if (written <= 0) return false;
         at += written;
         count -= static_cast<std::size_t>(written);

@@ -9,7 +9,8 @@
 namespace pc {
 
 // Writes all `count` bytes; false when the descriptor takes no more (closed,
-// full, gone). Async-signal-safe: signal handlers use it.
+// full, gone), with errno saying why (EIO for a write that took nothing).
+// Async-signal-safe: signal handlers use it.
 bool writeAll(int fd, const void* bytes, std::size_t count);
 
 // One read of up to `count` bytes, tried again while a signal interrupts it:

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/io.h"
+
 namespace pc {
 namespace {
 
@@ -183,17 +185,9 @@ bool readOpened(int fd, const std::string& path, const struct stat& info, std::v
 }
 
 bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count, int& error) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = written < 0 ? errno : EIO;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
+    if (pc::writeAll(fd, bytes, count)) return true;
+    error = errno;
+    return false;
 }
 
 // The sink: each record written as it comes, and on the disk before the

@@ -10,22 +10,10 @@
 #if KV_HAVE_PNG
 #include <png.h>
 
+#include "platform/io.h"
+
 namespace pc {
 namespace {
-
-// Writes all of `bytes` to `fd`, through interrupted calls.
-bool writeAll(int fd, const std::uint8_t* bytes, std::size_t count) {
-    while (count > 0) {
-        const ssize_t written = ::write(fd, bytes, count);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += written;
-        count -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
 
 // libpng's and zlib's working memory: a bump area emptied before each picture.
 // Deflate at the default settings needs about 260 KiB; the rest is libpng's
