@@ -26,15 +26,9 @@ constexpr int kReplayMilliseconds = 5000;
 
 int reportFd = -1;
 
-std::string text(const char* name) {
-    const int index = kv::findSymbol(name);
-    return index < 0 ? std::string() : std::string(kv::stringText(index));
-}
+std::string text(const char* name) { return kv::stringText(kv::declaredVariable(name)); }
 
-int number(const char* name) {
-    const int index = kv::findSymbol(name);
-    return index < 0 ? 0 : static_cast<int>(kv::numericValue(index));
-}
+int number(const char* name) { return static_cast<int>(kv::numericValue(kv::declaredVariable(name))); }
 
 int letters(const std::string& responses) {
     int count = 0;
