@@ -200,12 +200,21 @@ class Page {
     $("screen").focus();
   }
 
+  // Where the course stands (app/web_main.cpp's kv_web_course_state): the
+  // section's title, the responses of the section in hand, the question in
+  // hand and the mode.
+  courseState() {
+    const [title = "", responses = "", item = "", mode = ""] =
+      this.module.UTF8ToString(this.module._kv_web_course_state()).split("\t");
+    return { title, responses, item, mode };
+  }
+
   // In review and practice the booklet turns to the question on the screen;
   // opened on a timed sheet (`now`), to the question the pointer is at.
   followBooklet(now) {
     if (!this.module || !this.booklet.loaded) return;
-    const [title, , item, mode] = this.module.UTF8ToString(this.module._kv_web_course_state()).split("\t");
-    const numeral = /SECTION ([IVX]+)/.exec(title || "");
+    const { title, item, mode } = this.courseState();
+    const numeral = sectionNumeral([title]);
     const lines = this.screenLines();
     const onTimedSheet = mode === "T" && /Simulated Answer Sheet/.test(lines[2] || "");
     let question = Number(item);
@@ -214,10 +223,10 @@ class Page {
       question = current ? current.number : 0;
     }
     if (!numeral || !question) return;
-    const key = numeral[1] + "/" + question;
+    const key = numeral + "/" + question;
     if (key === this.followed && !now) return;
     this.followed = key;
-    this.booklet.turnToQuestion(romanValue(numeral[1]), question);
+    this.booklet.turnToQuestion(romanValue(numeral), question);
   }
 
   // True when the course took the key. An Esc may be held back, to see
@@ -413,13 +422,13 @@ class Page {
   // A test ended by F10: offered back, with where it stopped.
   async offerEnded() {
     const ended = this.store.meta.ended;
-    const [title, responses] = this.module.UTF8ToString(this.module._kv_web_course_state()).split("\t");
-    const numeral = /SECTION ([IVX]+)/.exec(title || "");
+    const { title, responses } = this.courseState();
+    const numeral = sectionNumeral([title]);
     const lines = this.screenLines();
     const marked = (responses || "").replace(/ /g, "").length;
     const where = [];
     if (numeral && /Simulated Answer Sheet/.test(lines[2] || "")) {
-      where.push("Section " + numeral[1]);
+      where.push("Section " + numeral);
       const left = (this.shownClock || "").match(/([0-9]+:[0-9]+) left/);
       if (left) where.push(left[1] + " left");
       where.push(marked + (marked === 1 ? " answer" : " answers") + " marked in it");

@@ -10,21 +10,6 @@ const s = require("./support.js");
 
 const shared = s.useBrowser();
 
-// Web Audio replaced by a recorder: the course's refusal beep is seen as a tone.
-const recordTones = () => {
-  window.tones = [];
-  window.AudioContext = class {
-    constructor() { this.state = "running"; this.currentTime = 0; this.destination = {}; }
-    resume() { this.state = "running"; return Promise.resolve(); }
-    suspend() { this.state = "suspended"; return Promise.resolve(); }
-    createGain() { return { gain: {}, connect: (to) => to }; }
-    createOscillator() {
-      const o = { frequency: {}, connect: (to) => to, start() { window.tones.push(performance.now()); }, stop() {} };
-      return o;
-    }
-  };
-};
-
 test("Esc then 4 hands in the section and Esc then 0 ends the program, both at once; the test is kept", async () => {
   const { context, page, errors } = await shared.open();
   await s.atMainMenu(page);
@@ -54,7 +39,7 @@ test("Esc then 4 hands in the section and Esc then 0 ends the program, both at o
 });
 
 test("an Esc that no digit follows reaches the course as Esc after its second, and Esc Esc is one Esc", async () => {
-  const { context, page } = await shared.open(s.DESKTOP, { init: recordTones });
+  const { context, page } = await shared.open(s.DESKTOP, { init: s.recordTones });
   await s.atMainMenu(page);
   // The main menu takes digits only: an Esc that reaches it is refused with the beep.
   await page.keyboard.press("Escape");

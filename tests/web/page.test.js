@@ -268,21 +268,7 @@ test("Start over asks first, then keeps the test aside and starts afresh", async
 });
 
 test("a refused entry beeps: a square wave through Web Audio once a key has been pressed", async () => {
-  const recordTones = () => {
-    window.tones = [];
-    window.AudioContext = class {
-      constructor() { this.state = "running"; this.currentTime = 0; this.destination = {}; }
-      resume() { this.state = "running"; return Promise.resolve(); }
-      suspend() { this.state = "suspended"; return Promise.resolve(); }
-      createGain() { return { gain: {}, connect: (to) => to }; }
-      createOscillator() {
-        const o = { frequency: {}, connect: (to) => to, start() { window.tones.push({ type: o.type, hertz: o.frequency.value }); },
-                    stop() {} };
-        return o;
-      }
-    };
-  };
-  const { context, page } = await openPage({ init: recordTones });
+  const { context, page } = await openPage({ init: s.recordTones });
   await atMainMenu(page);
   await s.press(page, ["7", "Enter"]);  // the main menu has no choice 7
   await page.waitForFunction(() => window.tones.length > 0);

@@ -154,8 +154,25 @@ async function atMainMenu(page) {
   await page.waitForFunction(() => window.kvPage.waitingForKey());
 }
 
+// Run in the page before its scripts: Web Audio replaced by a recorder, so
+// that each tone the course sounds is seen as { type, hertz } in window.tones.
+const recordTones = () => {
+  window.tones = [];
+  window.AudioContext = class {
+    constructor() { this.state = "running"; this.currentTime = 0; this.destination = {}; }
+    resume() { this.state = "running"; return Promise.resolve(); }
+    suspend() { this.state = "suspended"; return Promise.resolve(); }
+    createGain() { return { gain: {}, connect: (to) => to }; }
+    createOscillator() {
+      const o = { frequency: {}, connect: (to) => to, start() { window.tones.push({ type: o.type, hertz: o.frequency.value }); },
+                  stop() {} };
+      return o;
+    }
+  };
+};
+
 module.exports = { ROOT, WEB_DIR, NATIVE_PLAYER, DESKTOP, startServer, launchBrowser, useBrowser, screenText,
-                   waitForScreen, atMainMenu, press, canvasRgb, canvasPixels, answerDialog, dialogText };
+                   waitForScreen, atMainMenu, press, canvasRgb, canvasPixels, answerDialog, dialogText, recordTones };
 
 // --- PNG pictures of the native player ---------------------------------------------
 
